@@ -1,0 +1,26 @@
+#pragma once
+
+// Locations of the working files. Every path is formed from the process's
+// current working directory at the moment of the call.
+
+#include <string>
+
+namespace vivivu {
+
+inline constexpr const char *InputFolder = "ResourceXML";
+inline constexpr const char *OutputFolder = "OutputXML";
+inline constexpr const char *InputFileName = "vsk_input.xml";
+inline constexpr const char *HsFileName = "vsk_hs.xml";
+inline constexpr const char *OutputFileName = "vsk_output.xml";
+
+// The absolute path of the current working directory followed by "/" and the
+// relative path given.
+std::string workingPath(const std::string &relative);
+
+bool isDirectory(const std::string &path);
+bool isRegularFile(const std::string &path);
+
+// Creates the folder and its parents; true when it exists afterwards.
+bool ensureDirectory(const std::string &path);
+
+} // namespace vivivu
