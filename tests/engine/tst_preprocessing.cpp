@@ -1,0 +1,528 @@
+// Preprocessing: reading the input file, the cluster cycle, window narrowing,
+// instance expansion, the intermediate file and every refusal.
+
+#include "enginetestsupport.h"
+#include "inputfixture.h"
+#include "inputxml.h"
+#include "numbertext.h"
+#include "ttpreprocessor.h"
+
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vivivu;
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<uint32_t>)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+// h1 -> s1 -> s2 -> h2 and h1 -> s1 -> h3, two flows.
+InputFixture baseNetwork()
+{
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).host("h3", 3);
+    f.switchNode("s1", 10).switchNode("s2", 11);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "s2", 1).link("s2", 2, "h2", 1).link("s1", 3, "h3", 1);
+    f.virtualLink(1, {"h1,s1,s2,h2"}).virtualLink(2, {"h1,s1,h3"});
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
+    f.flow(2, 2000, 2, "h1", "[0,1000]", {{"h3", "[0,2000]"}});
+    return f;
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        qFatal("fixture text not found: %s", from.c_str());
+    return text.replace(at, from.size(), to);
+}
+
+bool hsFileExists()
+{
+    return std::filesystem::exists("OutputXML/vsk_hs.xml");
+}
+
+} // namespace
+
+class tst_Preprocessing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowConversion_data();
+    void windowConversion();
+    void numberTexts_data();
+    void numberTexts();
+    void clusterCycle_data();
+    void clusterCycle();
+    void windowNarrowing();
+    void unreasonableWindow();
+    void laterBridgesAddFour();
+    void portsFollowLinkDirection();
+    void bufferCounts();
+    void multicastSharedBridge();
+    void repeatedElementsReadFromTheFirstOnward();
+    void onlyQuotedTTFlowsArePlanned();
+    void refusals_data();
+    void refusals();
+    void missingInput_data();
+    void missingInput();
+    void unwritableOutput();
+    void intermediateFile();
+    void runResetsTheModel();
+};
+
+void tst_Preprocessing::windowConversion_data()
+{
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("whole millisecond") << 0 << 1000 << 0 << 4;
+    QTest::newRow("end 29 us into a slot") << 150 << 429 << 1 << 1;
+    QTest::newRow("end 30 us into a slot") << 150 << 430 << 1 << 2;
+    QTest::newRow("slot boundaries") << 200 << 400 << 1 << 1;
+    QTest::newRow("too short to send") << 0 << 29 << 0 << -1;
+    QTest::newRow("negative bounds") << -150 << -100 << 0 << -2;
+    QTest::newRow("negative end past 29 us") << -400 << -230 << -2 << -3;
+}
+
+void tst_Preprocessing::windowConversion()
+{
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const SlotWindow w = toSlotWindow(lo, hi);
+    QCOMPARE(w.start, start);
+    QCOMPARE(w.end, end);
+}
+
+void tst_Preprocessing::numberTexts_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<int>("u16");
+    QTest::addColumn<qint64>("u32");
+    QTest::addColumn<int>("i32");
+    QTest::addColumn<int>("leading");
+    QTest::newRow("plain") << std::string("42") << 42 << qint64(42) << 42 << 42;
+    QTest::newRow("empty") << std::string("") << 0 << qint64(0) << 0 << 0;
+    QTest::newRow("not a number") << std::string("4x") << 0 << qint64(0) << 0 << 4;
+    QTest::newRow("blanks around") << std::string(" 7 ") << 7 << qint64(7) << 7 << 7;
+    QTest::newRow("negative") << std::string("-200") << 0 << qint64(0) << -200 << -200;
+    QTest::newRow("u16 overflow") << std::string("65536") << 0 << qint64(65536) << 65536 << 65536;
+    QTest::newRow("u32 overflow")
+        << std::string("4294967296") << 0 << qint64(0) << 0 << 0;
+    QTest::newRow("i32 overflow")
+        << std::string("2147483648") << 0 << qint64(2147483648LL) << 0 << int(0x80000000);
+}
+
+void tst_Preprocessing::numberTexts()
+{
+    QFETCH(std::string, text);
+    QFETCH(int, u16);
+    QFETCH(qint64, u32);
+    QFETCH(int, i32);
+    QFETCH(int, leading);
+    QCOMPARE(int(parseU16(text)), u16);
+    QCOMPARE(qint64(parseU32(text)), u32);
+    QCOMPARE(parseI32(text), i32);
+    QCOMPARE(parseLeadingInt(text), leading);
+}
+
+void tst_Preprocessing::clusterCycle_data()
+{
+    QTest::addColumn<std::vector<uint32_t>>("periods");
+    QTest::addColumn<std::vector<std::string>>("rounds");
+    QTest::addColumn<qint64>("cycle");
+    QTest::newRow("two periods")
+        << std::vector<uint32_t>{1000, 1500}
+        << std::vector<std::string>{"vector(1000, 1500)", "vector(3000)"} << qint64(3000);
+    QTest::newRow("three periods")
+        << std::vector<uint32_t>{400, 600, 1000}
+        << std::vector<std::string>{"vector(400, 600, 1000)", "vector(1200, 3000)", "vector(6000)"}
+        << qint64(6000);
+    QTest::newRow("no flow") << std::vector<uint32_t>{} << std::vector<std::string>{"vector()"}
+                             << qint64(0);
+}
+
+void tst_Preprocessing::clusterCycle()
+{
+    QFETCH(std::vector<uint32_t>, periods);
+    QFETCH(std::vector<std::string>, rounds);
+    QFETCH(qint64, cycle);
+
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    for (size_t i = 0; i < periods.size(); ++i) {
+        const std::string p = std::to_string(periods[i]);
+        f.flow(int(i + 1), int(periods[i]), 1, "h1", "[0," + p + "]", {{"h2", "[0," + p + "]"}});
+    }
+    f.write();
+
+    TraceCapture traces;
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(qint64(pre.clusterCycle), cycle);
+    int at = 0;
+    for (const std::string &round : rounds) {
+        at = traces.indexOf(round, at);
+        QVERIFY2(at >= 0, round.c_str());
+    }
+    QVERIFY(traces.contains("clusterCycle: " + std::to_string(cycle)));
+    size_t expectedInstances = 0;
+    for (uint32_t p : periods)
+        expectedInstances += size_t(cycle / p);
+    QCOMPARE(pre.TTStreamInstanceList.size(), expectedInstances);
+}
+
+void tst_Preprocessing::windowNarrowing()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(int(pre.bufferBound), 4);
+    const DataPath &path = pre.flows.at(0).paths.at(0);
+    QCOMPARE(path.rxWin, (SlotWindow{4, 1}));
+    QCOMPARE(path.txWin, (SlotWindow{3, 0}));
+    QCOMPARE(path.bridges.at(0).win, (SlotWindow{4, 1}));
+    QVERIFY(hsFileExists());
+}
+
+void tst_Preprocessing::unreasonableWindow()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,200]"}});
+    f.write();
+
+    TraceCapture traces;
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), -3);
+    const int at = traces.indexOf("0 -1");
+    QVERIFY(at >= 0);
+    QCOMPARE(traces.lines().at(size_t(at) + 1), std::string("TIMEWINDOW_UNREASONABLE"));
+    QVERIFY(pre.reason.find("flow 1") != std::string::npos);
+    QVERIFY(!hsFileExists());
+}
+
+void tst_Preprocessing::laterBridgesAddFour()
+{
+    // With B = 10 a second bridge's end is bounded by the first's end plus 4, not
+    // plus B.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 10).switchNode("s2", 11, 10);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "s2", 1).link("s2", 2, "h2", 1);
+    f.virtualLink(1, {"h1,s1,s2,h2"});
+    f.flow(1, 10000, 1, "h1", "[0,1000]", {{"h2", "[0,10000]"}});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    const DataPath &path = pre.flows.at(0).paths.at(0);
+    QCOMPARE(path.rxWin, (SlotWindow{24, 2}));
+    QCOMPARE(path.txWin, (SlotWindow{4, 0}));
+    QCOMPARE(path.bridges.at(0).win, (SlotWindow{14, 1}));
+    QCOMPARE(path.bridges.at(1).win, (SlotWindow{18, 2}));
+}
+
+void tst_Preprocessing::portsFollowLinkDirection()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10);
+    // The second link between s1 and h2 replaces the first one's ports.
+    f.link("h1", 1, "s1", 3).link("h2", 1, "s1", 4).link("s1", 5, "h2", 2);
+    f.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h2,s1,h1"});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(pre.links.size(), size_t(6));
+    const LinkInfo &reverse = pre.links.at(1);
+    QCOMPARE(int(reverse.srcnode), 10);
+    QCOMPARE(int(reverse.dstnode), 1);
+    QCOMPARE(int(reverse.srcport), 3);
+    QCOMPARE(int(reverse.dstport), 1);
+
+    const DataPath &forward = pre.virtualLinks.at(0).paths.at(0);
+    QCOMPARE(int(forward.outport), 1);
+    QCOMPARE(int(forward.bridges.at(0).inport), 3);
+    QCOMPARE(int(forward.bridges.at(0).outport), 5);
+    QCOMPARE(int(forward.inport), 2);
+    const DataPath &backward = pre.virtualLinks.at(1).paths.at(0);
+    QCOMPARE(int(backward.outport), 2);
+    QCOMPARE(int(backward.bridges.at(0).inport), 5);
+    QCOMPARE(int(backward.bridges.at(0).outport), 3);
+    QCOMPARE(int(backward.inport), 1);
+}
+
+void tst_Preprocessing::bufferCounts()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    // Two hosts share node 1 and two switches node 10: the talker's count comes
+    // from the last such host, the bridge's from the first such switch, and B
+    // from the last switch of the file.
+    f.host("h1", 1, 3).host("h2", 2, 5).host("h1b", 1, 7);
+    f.switchNode("s1", 10, 4).switchNode("s1b", 10, 9).switchNode("s2", 11, 2);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(int(pre.bufferBound), 2);
+    const DataPath &path = pre.virtualLinks.at(0).paths.at(0);
+    QCOMPARE(int(path.buffernum), 7);
+    QCOMPARE(int(path.listenerBufferNum), 5);
+    QCOMPARE(int(path.bridges.at(0).buffernum), 4);
+}
+
+void tst_Preprocessing::multicastSharedBridge()
+{
+    // Both paths pass s1 out of port 2; the first path's s1 window ends as the
+    // intersection over both paths, the second keeps its own.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).host("h3", 3);
+    f.switchNode("s1", 10, 4).switchNode("s2", 11, 4).switchNode("s3", 12, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "s2", 1).link("s2", 2, "s3", 1);
+    f.link("s2", 3, "h2", 1).link("s3", 2, "h3", 1);
+    f.virtualLink(1, {"h1,s1,s2,h2", "h1,s1,s2,s3,h3"});
+    f.flow(1, 4000, 1, "h1", "[0,2000]", {{"h2", "[0,1000]"}, {"h3", "[0,4000]"}});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    const TTFlow &flow = pre.flows.at(0);
+    // Listener windows: h2 [2,4] (end 4 < tx end 9 + 8), h3 [3,19].
+    // Talker: S = max(0, 2-8, 3-12) = 0, E = min(9, 4-2, 19-3) = 2.
+    QCOMPARE(flow.paths.at(0).txWin, (SlotWindow{2, 0}));
+    QCOMPARE(flow.paths.at(1).txWin, (SlotWindow{2, 0}));
+    // Path 1: s1 [max(2-4, 1), min(4-1, 2+4)] = [1,3]; s2 [2,4].
+    // Path 2: s1 [max(3-8, 1), min(19-2, 6)] = [1,6]; s2 [max(3-4, 2), min(18, 10)] = [2,10];
+    // s3 [max(3, 3), min(19, 14)] = [3,14].
+    QCOMPARE(flow.paths.at(0).bridges.at(0).win, (SlotWindow{3, 1}));
+    QCOMPARE(flow.paths.at(0).bridges.at(1).win, (SlotWindow{4, 2}));
+    QCOMPARE(flow.paths.at(1).bridges.at(0).win, (SlotWindow{6, 1}));
+    QCOMPARE(flow.paths.at(1).bridges.at(1).win, (SlotWindow{10, 2}));
+    QCOMPARE(flow.paths.at(1).bridges.at(2).win, (SlotWindow{14, 3}));
+}
+
+void tst_Preprocessing::repeatedElementsReadFromTheFirstOnward()
+{
+    // An element before the first host is not read; every element after it is
+    // read as a host, whatever its name.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).switchNode("s1", 10);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h9", 1).virtualLink(1, {"h1,s1,h9"});
+    std::string xml = replaced(f.text(),
+                               "<hosts>\n",
+                               "<hosts>\n<note><hostname>\"h8\"</hostname><nodeID>8</nodeID></note>\n");
+    xml = replaced(xml,
+                   "</hosts>",
+                   "<extra><hostname>\"h9\"</hostname><nodeID>9</nodeID></extra>\n</hosts>");
+    InputFixture::writeText(xml);
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(pre.hosts.size(), size_t(2));
+    QCOMPARE(pre.hosts.at(1).hostname, std::string("h9"));
+    QCOMPARE(int(lookupNodeId(pre, "h8")), int(UnknownNodeId));
+    QCOMPARE(int(pre.virtualLinks.at(0).paths.at(0).listenerID), 9);
+}
+
+void tst_Preprocessing::onlyQuotedTTFlowsArePlanned()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "\"RC\"");
+    f.flow(2, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "TT");
+    f.flow(3, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "\"TT\"");
+    f.write();
+
+    TraceCapture traces;
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(pre.flows.size(), size_t(1));
+    QCOMPARE(int(pre.flows.at(0).flowID), 3);
+    QVERIFY(!traces.contains("flow info does not match the virtual link information"));
+}
+
+void tst_Preprocessing::refusals_data()
+{
+    QTest::addColumn<std::string>("xml");
+    QTest::addColumn<std::string>("trace");
+    QTest::addColumn<std::string>("reason");
+
+    const std::string base = baseNetwork().text();
+    const std::string parse = "INPUT_XML_PARSE_ERR:";
+    const std::string mismatch = "flow info does not match the virtual link information";
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const auto row = [&](const char *name,
+                         const Edits &edits,
+                         const std::string &trace,
+                         const std::string &reason) {
+        std::string xml = base;
+        for (const auto &[from, to] : edits)
+            xml = replaced(xml, from, to);
+        QTest::newRow(name) << xml << trace << reason;
+    };
+    row("not well-formed", {{"</flows>", ""}}, parse, "vsk_input.xml");
+    row("no hosts section", {{"<hosts>", "<nohosts>"}, {"</hosts>", "</nohosts>"}}, parse,
+        "no hosts section");
+    row("no flows section", {{"<flows>", "<flowz>"}, {"</flows>", "</flowz>"}}, parse,
+        "no flows section");
+    row("host without nodeID", {{"<nodeID>1</nodeID>", ""}}, parse, "host 1 has no nodeID");
+    row("switch without name", {{"<switchname>\"s1\"</switchname>", ""}}, parse,
+        "switch 1 has no switchname");
+    row("link without dstnode", {{"<dstnode>\"s1\"</dstnode>", ""}}, parse, "link 1 has no dstnode");
+    row("virtual link without datapath", {{"<datapath>\"h1,s1,h3\"</datapath>", ""}}, parse,
+        "virtual link 2 has no datapath");
+    row("flow without txwin", {{"<txwin>[0,1000]</txwin>", ""}}, parse, "flow 1 has no talker txwin");
+    row("listener without rxwin", {{"<rxwin>[0,1000]</rxwin>", ""}}, parse,
+        "a listener has no rxwin");
+    row("window without comma", {{"<txwin>[0,1000]</txwin>", "<txwin>[0;1000]</txwin>"}}, parse,
+        "is not of the form [lo,hi]");
+    row("window without bracket", {{"<rxwin>[0,1000]</rxwin>", "<rxwin>[0,1000</rxwin>"}}, parse,
+        "is not of the form [lo,hi]");
+    row("period 0", {{"<period>1000</period>", "<period>0</period>"}}, parse, "flow 1 has period 0");
+    row("cycle over 32 bits",
+        {{"<period>1000</period>", "<period>100003</period>"},
+         {"<period>2000</period>", "<period>100019</period>"}},
+        parse,
+        "exceeds 4294967295");
+    // 65537 instances of 200 µs in a cycle of 13107400 µs.
+    row("more than 65536 instances",
+        {{"<period>1000</period>", "<period>200</period>"},
+         {"<period>2000</period>", "<period>13107400</period>"}},
+        parse,
+        "flow 1 has 65537 instances");
+    row("duplicate flowID", {{"<flowID>2</flowID>", "<flowID>1</flowID>"}}, parse,
+        "two TT flows have flowID 1");
+    row("path of two nodes", {{"\"h1,s1,h3\"", "\"h1,h3\""}}, parse, "names fewer than three nodes");
+    row("unknown node", {{"\"h1,s1,s2,h2\"", "\"h1,s1,s9,h2\""}}, parse,
+        "names unknown node \"s9\"");
+    row("nodes not linked", {{"\"h1,s1,h3\"", "\"h1,s2,h3\""}}, parse,
+        "no link between \"h1\" and \"s2\"");
+    row("duplicate vlid", {{"<vlid>2</vlid><datapath>", "<vlid>1</vlid><datapath>"}}, parse,
+        "two virtual links have vlid 1");
+    row("flow on a missing virtual link", {{"<vlid>2</vlid><talker>", "<vlid>7</vlid><talker>"}},
+        mismatch, "virtual link 7, which does not exist");
+    row("talker not on the virtual link",
+        {{"<vlid>2</vlid><talker><name>\"h1\"", "<vlid>2</vlid><talker><name>\"h2\""}},
+        mismatch,
+        "talker \"h2\" is not the talker");
+    row("listener on no path", {{"<name>\"h3\"</name><rxwin>", "<name>\"h2\"</name><rxwin>"}},
+        mismatch, "listener \"h2\" is on no path");
+}
+
+void tst_Preprocessing::refusals()
+{
+    QFETCH(std::string, xml);
+    QFETCH(std::string, trace);
+    QFETCH(std::string, reason);
+
+    ScopedWorkingDirectory wd;
+    InputFixture::writeText(xml);
+    TraceCapture traces;
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), -1);
+    QVERIFY2(pre.reason.find(reason) != std::string::npos, pre.reason.c_str());
+    bool traced = false;
+    for (const std::string &line : traces.lines())
+        traced = traced || line.rfind(trace, 0) == 0;
+    QVERIFY2(traced, trace.c_str());
+    QVERIFY(!hsFileExists());
+}
+
+void tst_Preprocessing::missingInput_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<std::string>("otherFile");
+    QTest::newRow("no folder") << false << std::string();
+    QTest::newRow("empty folder") << true << std::string();
+    QTest::newRow("only a backup") << true << std::string("vsk_input.bak");
+    QTest::newRow("only an editor backup") << true << std::string("vsk_input.xml~");
+}
+
+void tst_Preprocessing::missingInput()
+{
+    QFETCH(bool, folder);
+    QFETCH(std::string, otherFile);
+
+    ScopedWorkingDirectory wd;
+    if (folder)
+        std::filesystem::create_directory("ResourceXML");
+    if (!otherFile.empty())
+        std::ofstream("ResourceXML/" + otherFile) << baseNetwork().text();
+    TraceCapture traces;
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), -2);
+    QCOMPARE(traces.lines().size(), size_t(1));
+    QCOMPARE(traces.lines().front(), std::string("finding vsk_input.xml----------"));
+    QVERIFY(!pre.reason.empty());
+}
+
+void tst_Preprocessing::unwritableOutput()
+{
+    ScopedWorkingDirectory wd;
+    baseNetwork().write();
+    std::ofstream("OutputXML") << "a file where the folder should be";
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), -4);
+    QVERIFY2(pre.reason.find("OutputXML") != std::string::npos, pre.reason.c_str());
+}
+
+void tst_Preprocessing::intermediateFile()
+{
+    // A backup beside the input must not be merged into the model.
+    ScopedWorkingDirectory wd;
+    std::filesystem::create_directory("ResourceXML");
+    std::filesystem::copy_file(fixturePath("preprocess/vsk_input.xml"), "ResourceXML/vsk_input.xml");
+    std::ofstream("ResourceXML/vsk_input.bak") << "<not xml";
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    const std::string diff = firstXmlDifference("OutputXML/vsk_hs.xml",
+                                                fixturePath("preprocess/vsk_hs.xml"));
+    QVERIFY2(diff.empty(), diff.c_str());
+}
+
+void tst_Preprocessing::runResetsTheModel()
+{
+    ScopedWorkingDirectory wd;
+    baseNetwork().write();
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    const size_t instances = pre.TTStreamInstanceList.size();
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(pre.TTStreamInstanceList.size(), instances);
+    QCOMPARE(pre.hosts.size(), size_t(3));
+
+    // A copied instance owns its paths.
+    TTStreamInstance copy = pre.TTStreamInstanceList.front();
+    copy.paths.front().bridges.front().win.start = 99;
+    QVERIFY(pre.TTStreamInstanceList.front().paths.front().bridges.front().win.start != 99);
+}
+
+QTEST_GUILESS_MAIN(tst_Preprocessing)
+#include "tst_preprocessing.moc"
