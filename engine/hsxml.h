@@ -12,4 +12,9 @@ class TTPlanner;
 // written.
 int writeHsXml(TTPreprocessor &pre);
 
+// Reads the instance list, `schedCycle`, `slotLen`, `maxSlot` and B; 0, -1 (not
+// well-formed, incomplete, or two instances with the same flow and sequence
+// number) or -2 (no intermediate file), with the reason.
+int readHsXml(TTPlanner &planner);
+
 } // namespace vivivu

@@ -30,8 +30,14 @@ public:
 
     // Why the phase failed; empty after success.
     std::string reason;
-    // Conflict-resolution iterations of the last run.
+    // Transmitting ports and conflict-resolution iterations of the last run.
+    uint64_t portCount = 0;
     uint64_t iterations = 0;
 };
+
+// The last steps of a planning run, once every conflict is resolved: final
+// slots, the plan check against the windows as read, and the plan file.
+// Returns 0, -3 when the plan breaks a rule, or -4.
+int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead);
 
 } // namespace vivivu

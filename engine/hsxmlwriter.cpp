@@ -1,11 +1,8 @@
 #include "hsxml.h"
 
 #include "numbertext.h"
-#include "resultcodes.h"
-#include "tracesink.h"
+#include "outputfilewriting.h"
 #include "ttpreprocessor.h"
-#include "workingfiles.h"
-#include "xmlfilewriter.h"
 
 namespace vivivu {
 
@@ -53,41 +50,18 @@ void writeInstance(XmlFileWriter &out, const TTStreamInstance &instance)
 
 int writeHsXml(TTPreprocessor &pre)
 {
-    const std::string folder = workingPath(OutputFolder);
-    const std::string file = folder + '/' + HsFileName;
-    if (!ensureDirectory(folder)) {
-        pre.reason = "cannot create the folder " + folder;
-        return WriteError;
-    }
-    XmlFileWriter out(file);
-    if (!out.ok()) {
-        pre.reason = "cannot write " + file + ": " + out.errorText();
-        return WriteError;
-    }
-    out.open("vsk_hs");
-    out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_hs");
-    out.number("slotLen", SlotLength);
-    out.number("schedCycle", pre.clusterCycle);
-    out.open("flows");
-    const TTStreamInstance *previous = nullptr;
-    for (const TTStreamInstance &instance : pre.TTStreamInstanceList) {
-        if (!previous || instance.flowID != previous->flowID) {
-            if (previous)
-                out.close();
-            out.open("flow");
-        }
-        writeInstance(out, instance);
-        previous = &instance;
-    }
-    if (previous)
+    return writeOutputFile(HsFileName, pre.reason, [&](XmlFileWriter &out) {
+        out.open("vsk_hs");
+        out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_hs");
+        out.number("slotLen", SlotLength);
+        out.number("schedCycle", pre.clusterCycle);
+        out.open("flows");
+        writeFlowGroups(out, pre.TTStreamInstanceList, [&](const TTStreamInstance &instance) {
+            writeInstance(out, instance);
+        });
         out.close();
-    out.close();
-    out.close();
-    if (!out.finish()) {
-        pre.reason = "cannot write " + file + ": " + out.errorText();
-        return WriteError;
-    }
-    return Success;
+        out.close();
+    });
 }
 
 } // namespace vivivu

@@ -1,0 +1,121 @@
+// vivivu-plan: plans a network from the command line, exactly as the desktop
+// program's planning run does, for scripts and CI.
+
+#include "resultcodes.h"
+#include "resultmessages.h"
+#include "tracesink.h"
+#include "ttplanner.h"
+#include "ttpreprocessor.h"
+#include "workingfiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int UsageError = 64;
+
+const char *const Usage = R"(Usage: vivivu-plan [-C DIR] [--verbose]
+
+Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
+directory), as the desktop program's planning run does: removes
+OutputXML/vsk_hs.xml and OutputXML/vsk_output.xml, runs preprocessing (which
+writes OutputXML/vsk_hs.xml) and then planning (which writes the plan
+OutputXML/vsk_output.xml).
+
+Options:
+  -C DIR      work in DIR instead of the current directory
+  --verbose   write the engine's trace to stderr
+  -h, --help  show this text
+
+On success one summary line goes to stdout and the exit status is 0. On failure
+the phase, its message and the engine's reason go to stderr, and the exit status
+is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
+-2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
+-4 (a file could not be written). A wrong option or DIR exits with 64.
+)";
+
+struct Options
+{
+    std::string directory;
+    bool verbose = false;
+};
+
+bool parseOptions(int argc, char **argv, Options &options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << Usage;
+            std::exit(0);
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "-C" && i + 1 < argc) {
+            options.directory = argv[++i];
+        } else {
+            std::cerr << "vivivu-plan: unknown argument '" << arg << "'\n\n" << Usage;
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeWorkingFile(const char *name)
+{
+    std::error_code error;
+    std::filesystem::remove(vivivu::workingPath(std::string(vivivu::OutputFolder) + '/' + name),
+                            error);
+}
+
+int reportFailure(vivivu::Phase phase, int code, const std::string &reason)
+{
+    const vivivu::ResultMessage message = vivivu::resultMessage(phase, code);
+    std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
+              << " failed (" << code << "): " << message.text << " (" << message.gloss << ")\n";
+    if (!reason.empty())
+        std::cerr << "  reason: " << reason << '\n';
+    return -code;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options))
+        return UsageError;
+    if (!options.directory.empty()) {
+        std::error_code error;
+        std::filesystem::current_path(options.directory, error);
+        if (error) {
+            std::cerr << "vivivu-plan: cannot work in '" << options.directory
+                      << "': " << error.message() << '\n';
+            return UsageError;
+        }
+    }
+    if (options.verbose)
+        vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
+
+    removeWorkingFile(vivivu::HsFileName);
+    removeWorkingFile(vivivu::OutputFileName);
+
+    vivivu::TTPreprocessor pre;
+    if (const int code = pre.run())
+        return reportFailure(vivivu::Phase::Preprocessing, code, pre.reason);
+    const size_t flows = pre.flows.size();
+    const size_t instances = pre.TTStreamInstanceList.size();
+    const uint64_t cycle = pre.clusterCycle;
+    pre = vivivu::TTPreprocessor();
+
+    vivivu::TTPlanner planner;
+    if (const int code = planner.run())
+        return reportFailure(vivivu::Phase::Planning, code, planner.reason);
+
+    std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
+              << cycle << " us, " << cycle / vivivu::SlotLength << " slots, " << planner.portCount
+              << " ports, " << planner.iterations << " iterations\n";
+    return 0;
+}

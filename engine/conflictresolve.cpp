@@ -1,0 +1,190 @@
+#include "conflictresolve.h"
+
+#include "numbertext.h"
+#include "resultcodes.h"
+#include "tracesink.h"
+
+namespace vivivu {
+
+namespace {
+
+// Failure check numbers for a talker hop and a bridge hop.
+struct Check
+{
+    int talker;
+    int bridge;
+};
+constexpr Check NoFreeSlot{465, 556};
+constexpr Check SameStartRule{486, 580};
+constexpr Check LaterWindowFull{500, 594};
+constexpr Check ReservationRule{512, 607};
+
+// The later instances' windows at the port, flattened for the look-ahead scan:
+// member i owns windows[begin[i]] .. windows[begin[i + 1] - 1].
+struct LookAheadWindows
+{
+    std::vector<SlotWindow> windows;
+    std::vector<uint32_t> owner;
+    std::vector<uint32_t> begin;
+};
+
+// The hops each member offers to the look-ahead of a hop of the given kind: the
+// talker of every path at the port, or every bridge at the port in path order.
+LookAheadWindows collectWindows(const PortToResolve &port, bool talkerKind)
+{
+    LookAheadWindows result;
+    result.begin.reserve(port.instances.size() + 1);
+    for (uint32_t i = 0; i < port.instances.size(); ++i) {
+        result.begin.push_back(uint32_t(result.windows.size()));
+        for (const DataPath &path : port.instances[i]->paths) {
+            if (talkerKind) {
+                if (path.talkerID == port.nodeID && path.outport == port.outport) {
+                    result.windows.push_back(path.txWin);
+                    result.owner.push_back(i);
+                }
+                continue;
+            }
+            for (const BridgeHop &bridge : path.bridges) {
+                if (bridge.nodeID == port.nodeID && bridge.outport == port.outport) {
+                    result.windows.push_back(bridge.win);
+                    result.owner.push_back(i);
+                }
+            }
+        }
+    }
+    result.begin.push_back(uint32_t(result.windows.size()));
+    return result;
+}
+
+class SlotTable
+{
+public:
+    explicit SlotTable(int32_t maxSlot)
+        : used(size_t(maxSlot) + 1, 0)
+        , last(maxSlot)
+    {}
+
+    bool isUsed(int32_t s) const { return used[size_t(s)] != 0; }
+    void mark(int32_t s) { used[size_t(s)] = 1; }
+    void unmark(int32_t s) { used[size_t(s)] = 0; }
+
+    // The smallest free slot at or after `from` (from >= 0); last + 1 when none.
+    int32_t firstFreeFrom(int32_t from) const
+    {
+        int32_t s = from;
+        while (s <= last && used[size_t(s)])
+            ++s;
+        return s;
+    }
+
+private:
+    std::vector<char> used;
+    int32_t last;
+};
+
+std::string instanceName(const TTStreamInstance &instance)
+{
+    return "flow " + std::to_string(instance.flowID) + " seq " + std::to_string(instance.seq);
+}
+
+void assignSlot(PortToResolve &port, size_t member, int32_t s)
+{
+    TTStreamInstance &instance = *port.instances[member];
+    const HopRef hop = port.hops[member];
+    if (hop.isTalker()) {
+        for (DataPath &path : instance.paths) {
+            if (path.talkerID == port.nodeID && path.outport == port.outport) {
+                path.txSlot = s;
+                path.txWin = SlotWindow{s, s};
+            }
+        }
+        return;
+    }
+    for (size_t p = hop.path; p < instance.paths.size(); ++p) {
+        for (BridgeHop &bridge : instance.paths[p].bridges) {
+            if (bridge.nodeID == port.nodeID && bridge.outport == port.outport) {
+                bridge.txSlot = s;
+                bridge.win = SlotWindow{s, s};
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
+{
+    trace("conflictResolve");
+    SlotTable table(maxSlot);
+    const LookAheadWindows talkerWindows = collectWindows(port, true);
+    const LookAheadWindows bridgeWindows = collectWindows(port, false);
+    const std::string where = " at node " + std::to_string(port.nodeID) + " outport "
+                              + std::to_string(port.outport);
+
+    for (size_t c = 0; c < port.instances.size(); ++c) {
+        const TTStreamInstance &current = *port.instances[c];
+        const bool talker = port.hops[c].isTalker();
+        const SlotWindow h = hopWindow(current, port.hops[c]);
+        trace("冲突窗口: [", h.start, ",", h.end, "]");
+
+        const std::string who = instanceName(current) + where;
+        const auto fail = [&](Check check, const std::string &why) {
+            trace("line:", talker ? check.talker : check.bridge, "CONFLICT_RESOLVE_FAIL");
+            reason = who + ": " + why + " (check "
+                     + std::to_string(talker ? check.talker : check.bridge) + ")";
+            return Unschedulable;
+        };
+
+        if (h.start < 0 || h.start > maxSlot)
+            return fail(NoFreeSlot,
+                        "its window " + windowText(h) + " starts outside the slot table 0.."
+                            + std::to_string(maxSlot));
+        int32_t s = h.start;
+        while (table.isUsed(s)) {
+            ++s;
+            if (s > maxSlot) {
+                reason = who + ": the search for a free slot in its window " + windowText(h)
+                         + " ran past the last slot " + std::to_string(maxSlot);
+                return Unschedulable;
+            }
+            if (s > h.end)
+                return fail(NoFreeSlot, "no free slot in its window " + windowText(h));
+        }
+
+        const LookAheadWindows &later = talker ? talkerWindows : bridgeWindows;
+        for (uint32_t k = later.begin[c + 1]; k < later.windows.size(); ++k) {
+            const SlotWindow &o = later.windows[k];
+            if (o.start == h.start && o.end < h.end) {
+                s = table.firstFreeFrom(s + 1);
+                if (s > h.end || s > maxSlot)
+                    return fail(SameStartRule,
+                                "leaving a slot to " + instanceName(*port.instances[later.owner[k]])
+                                    + " (window " + windowText(o)
+                                    + ") leaves no free slot in its window " + windowText(h));
+            } else if (o.start < h.start && h.start <= o.end && o.end < h.end) {
+                const int32_t t = o.start < 0 ? -1 : table.firstFreeFrom(o.start);
+                if (t < 0 || t > maxSlot || t > o.end)
+                    return fail(LaterWindowFull,
+                                "the later " + instanceName(*port.instances[later.owner[k]])
+                                    + " has no free slot in its window " + windowText(o));
+                trace("temptxslot", t);
+                table.mark(t);
+                s = table.firstFreeFrom(s);
+                table.unmark(t);
+                if (s > h.end || s > maxSlot)
+                    return fail(ReservationRule,
+                                "keeping slot " + std::to_string(t) + " for "
+                                    + instanceName(*port.instances[later.owner[k]])
+                                    + " leaves no free slot in its window " + windowText(h));
+            }
+        }
+
+        trace("冲突窗口分配时隙:", s);
+        assignSlot(port, c, s);
+        table.mark(s);
+    }
+    return Success;
+}
+
+} // namespace vivivu
