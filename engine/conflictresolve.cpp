@@ -119,8 +119,8 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
     SlotTable table(maxSlot);
     const LookAheadWindows talkerWindows = collectWindows(port, true);
     const LookAheadWindows bridgeWindows = collectWindows(port, false);
-    const std::string where = " at node " + std::to_string(port.nodeID) + " outport "
-                              + std::to_string(port.outport);
+    const std::string where
+        = " at node " + std::to_string(port.nodeID) + " outport " + std::to_string(port.outport);
 
     for (size_t c = 0; c < port.instances.size(); ++c) {
         const TTStreamInstance &current = *port.instances[c];

@@ -60,7 +60,8 @@ std::array<uint8_t, 6> parseMac(std::string_view text)
     size_t pos = 0;
     for (uint8_t &octet : mac) {
         const size_t colon = plain.find(':', pos);
-        const std::string part = plain.substr(pos, colon == std::string::npos ? colon : colon - pos);
+        const std::string part
+            = plain.substr(pos, colon == std::string::npos ? colon : colon - pos);
         char *end = nullptr;
         const unsigned long value = std::strtoul(part.c_str(), &end, 16);
         octet = (!part.empty() && *end == '\0' && value <= 0xff) ? uint8_t(value) : 0;
@@ -279,14 +280,15 @@ int readTopology(TTPreprocessor &pre, const XMLElement &topology)
     if (!hosts || !switches || !links)
         return refuse(pre,
                       std::string("the topology has no ")
-                          + (!hosts ? "hosts" : !switches ? "switches" : "links") + " section");
-    if (const int r = forEachRepeated(*hosts, "host", [&](const XMLElement &e) {
-            return readHost(pre, e);
-        }))
+                          + (!hosts      ? "hosts"
+                             : !switches ? "switches"
+                                         : "links")
+                          + " section");
+    if (const int r
+        = forEachRepeated(*hosts, "host", [&](const XMLElement &e) { return readHost(pre, e); }))
         return r;
-    if (const int r = forEachRepeated(*switches, "switch", [&](const XMLElement &e) {
-            return readSwitch(pre, e);
-        }))
+    if (const int r = forEachRepeated(
+            *switches, "switch", [&](const XMLElement &e) { return readSwitch(pre, e); }))
         return r;
     return forEachRepeated(*links, "link", [&](const XMLElement &e) { return readLink(pre, e); });
 }
@@ -365,21 +367,24 @@ int readFlows(TTPreprocessor &pre, const XMLElement &flows)
             }
         }
         if (!link)
-            return refuseFlow(pre, id + " uses virtual link " + std::to_string(flow.vlid)
-                                       + ", which does not exist");
+            return refuseFlow(pre,
+                              id + " uses virtual link " + std::to_string(flow.vlid)
+                                  + ", which does not exist");
         flow.paths = link->paths;
 
         SlotWindow window;
         if (!readWindow(elementText(*txwin), window))
-            return refuse(pre, id + ": talker window " + quoted(elementText(*txwin))
-                                   + " is not of the form [lo,hi]");
+            return refuse(pre,
+                          id + ": talker window " + quoted(elementText(*txwin))
+                              + " is not of the form [lo,hi]");
         const std::string talkerText = withoutQuotes(elementText(*talkerName));
         const uint16_t talkerId = lookupNodeId(pre, talkerText);
         for (DataPath &path : flow.paths) {
             if (path.talkerID != talkerId)
-                return refuseFlow(pre, id + ": talker " + quoted(talkerText)
-                                           + " is not the talker of virtual link "
-                                           + std::to_string(flow.vlid));
+                return refuseFlow(pre,
+                                  id + ": talker " + quoted(talkerText)
+                                      + " is not the talker of virtual link "
+                                      + std::to_string(flow.vlid));
             path.txWin = window;
         }
 
@@ -391,8 +396,9 @@ int readFlows(TTPreprocessor &pre, const XMLElement &flows)
                         return refuse(pre, id + ": a listener has no " + (name ? "rxwin" : "name"));
                     SlotWindow rx;
                     if (!readWindow(elementText(*rxwin), rx))
-                        return refuse(pre, id + ": listener window " + quoted(elementText(*rxwin))
-                                               + " is not of the form [lo,hi]");
+                        return refuse(pre,
+                                      id + ": listener window " + quoted(elementText(*rxwin))
+                                          + " is not of the form [lo,hi]");
                     const std::string listenerText = withoutQuotes(elementText(*name));
                     const uint16_t listenerId = lookupNodeId(pre, listenerText);
                     bool onPath = false;
@@ -403,9 +409,10 @@ int readFlows(TTPreprocessor &pre, const XMLElement &flows)
                         }
                     }
                     if (!onPath)
-                        return refuseFlow(pre, id + ": listener " + quoted(listenerText)
-                                                   + " is on no path of virtual link "
-                                                   + std::to_string(flow.vlid));
+                        return refuseFlow(pre,
+                                          id + ": listener " + quoted(listenerText)
+                                              + " is on no path of virtual link "
+                                              + std::to_string(flow.vlid));
                     return 0;
                 }))
                 return r;
@@ -445,7 +452,9 @@ int readInputXml(TTPreprocessor &pre)
     if (!topology || !virtuallinks || !flows)
         return refuse(pre,
                       std::string("the input has no ")
-                          + (!topology ? "topology" : !virtuallinks ? "virtuallinks" : "flows")
+                          + (!topology       ? "topology"
+                             : !virtuallinks ? "virtuallinks"
+                                             : "flows")
                           + " section");
     if (const int r = readTopology(pre, *topology))
         return r;

@@ -27,9 +27,8 @@ int readFlows(TTPreprocessor &pre, const tinyxml2::XMLElement &flows);
 // switches and links read. When `problem` is given it receives why the path is
 // outside the model (too short, an unknown node, two nodes with no link), or
 // stays empty.
-DataPath parseDataPath(const TTPreprocessor &pre,
-                       const std::string &text,
-                       std::string *problem = nullptr);
+DataPath
+parseDataPath(const TTPreprocessor &pre, const std::string &text, std::string *problem = nullptr);
 
 // The nodeID of the first host with this name, else of the first switch, else
 // UnknownNodeId. Exact, case-sensitive comparison.

@@ -52,20 +52,21 @@ std::optional<int64_t> parseStrict(std::string_view text, int64_t min, int64_t m
 
 uint16_t parseU16(std::string_view text)
 {
-    return static_cast<uint16_t>(parseStrict(text, 0, std::numeric_limits<uint16_t>::max()).value_or(0));
+    return static_cast<uint16_t>(
+        parseStrict(text, 0, std::numeric_limits<uint16_t>::max()).value_or(0));
 }
 
 uint32_t parseU32(std::string_view text)
 {
-    return static_cast<uint32_t>(parseStrict(text, 0, std::numeric_limits<uint32_t>::max()).value_or(0));
+    return static_cast<uint32_t>(
+        parseStrict(text, 0, std::numeric_limits<uint32_t>::max()).value_or(0));
 }
 
 int32_t parseI32(std::string_view text)
 {
-    return static_cast<int32_t>(parseStrict(text,
-                                            std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max())
-                                    .value_or(0));
+    return static_cast<int32_t>(
+        parseStrict(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
+            .value_or(0));
 }
 
 int64_t parseLeadingInt64(std::string_view text)

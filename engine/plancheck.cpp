@@ -46,11 +46,13 @@ std::string sharedHopsAgree(const TTStreamInstance &instance)
                         + " and " + std::to_string(slot);
     });
     for (const DataPath &path : instance.paths) {
-        const auto [it, fresh] = receive.emplace(portKey(path.listenerID, path.inport), path.rxSlot);
+        const auto [it, fresh]
+            = receive.emplace(portKey(path.listenerID, path.inport), path.rxSlot);
         if (!fresh && it->second != path.rxSlot && violation.empty())
-            violation = "paths to one listener receive in different slots: " + instanceText(instance)
-                        + " " + hopText(path.listenerID, path.inport, "inport") + " slots "
-                        + std::to_string(it->second) + " and " + std::to_string(path.rxSlot);
+            violation
+                = "paths to one listener receive in different slots: " + instanceText(instance)
+                  + " " + hopText(path.listenerID, path.inport, "inport") + " slots "
+                  + std::to_string(it->second) + " and " + std::to_string(path.rxSlot);
     }
     return violation;
 }
@@ -64,9 +66,9 @@ std::string noSharedSlots(const std::vector<TTStreamInstance> &planned)
             const uint64_t key = uint64_t(portKey(node, port)) << 32 | uint32_t(slot);
             const auto [it, fresh] = holder.emplace(key, i);
             if (!fresh && it->second != i && violation.empty())
-                violation = "two instances transmit in one slot: " + instanceText(planned[it->second])
-                            + " and " + instanceText(planned[i]) + " at " + hopText(node, port)
-                            + " slot " + std::to_string(slot);
+                violation = "two instances transmit in one slot: "
+                            + instanceText(planned[it->second]) + " and " + instanceText(planned[i])
+                            + " at " + hopText(node, port) + " slot " + std::to_string(slot);
         });
         if (!violation.empty())
             return violation;
@@ -74,9 +76,8 @@ std::string noSharedSlots(const std::vector<TTStreamInstance> &planned)
     return {};
 }
 
-std::string slotsInWindows(const TTStreamInstance &planned,
-                           const TTStreamInstance &asRead,
-                           int32_t maxSlot)
+std::string
+slotsInWindows(const TTStreamInstance &planned, const TTStreamInstance &asRead, int32_t maxSlot)
 {
     const auto check = [&](int32_t slot, const SlotWindow &window, const std::string &hop) {
         if (slot < window.start || slot > window.end)
@@ -90,13 +91,16 @@ std::string slotsInWindows(const TTStreamInstance &planned,
     for (size_t p = 0; p < planned.paths.size(); ++p) {
         const DataPath &path = planned.paths[p];
         const DataPath &read = asRead.paths[p];
-        std::string violation = check(path.txSlot, read.txWin, hopText(path.talkerID, path.outport));
+        std::string violation
+            = check(path.txSlot, read.txWin, hopText(path.talkerID, path.outport));
         for (size_t b = 0; violation.empty() && b < path.bridges.size(); ++b) {
             const BridgeHop &bridge = path.bridges[b];
-            violation = check(bridge.txSlot, read.bridges[b].win, hopText(bridge.nodeID, bridge.outport));
+            violation
+                = check(bridge.txSlot, read.bridges[b].win, hopText(bridge.nodeID, bridge.outport));
         }
         if (violation.empty())
-            violation = check(path.rxSlot, read.rxWin, hopText(path.listenerID, path.inport, "inport"));
+            violation
+                = check(path.rxSlot, read.rxWin, hopText(path.listenerID, path.inport, "inport"));
         if (!violation.empty())
             return violation;
     }
@@ -115,9 +119,8 @@ std::string framesMoveForward(const TTStreamInstance &instance)
         }
         if (!path.bridges.empty() && path.rxSlot != path.bridges.back().txSlot)
             return "a listener receives in another slot than the last bridge transmits: "
-                   + instanceText(instance) + " "
-                   + hopText(path.listenerID, path.inport, "inport") + " slot "
-                   + std::to_string(path.rxSlot) + ", last bridge slot "
+                   + instanceText(instance) + " " + hopText(path.listenerID, path.inport, "inport")
+                   + " slot " + std::to_string(path.rxSlot) + ", last bridge slot "
                    + std::to_string(path.bridges.back().txSlot);
     }
     return {};

@@ -28,7 +28,8 @@ InputFixture &InputFixture::switchNode(const std::string &name, int nodeId, int 
     return *this;
 }
 
-InputFixture &InputFixture::link(const std::string &src, int srcPort, const std::string &dst, int dstPort)
+InputFixture &
+InputFixture::link(const std::string &src, int srcPort, const std::string &dst, int dstPort)
 {
     links += "<link><srcnode>" + q(src) + "</srcnode><dstnode>" + q(dst) + "</dstnode><srcport>"
              + std::to_string(srcPort) + "</srcport><dstport>" + std::to_string(dstPort)
@@ -55,10 +56,11 @@ InputFixture &InputFixture::flow(int flowId,
 {
     flows += "<flow><type>" + type + "</type><flowID>" + std::to_string(flowId)
              + "</flowID><period>" + std::to_string(period) + "</period><size>64</size><vlid>"
-             + std::to_string(vlid) + "</vlid><talker><name>" + q(talker) + "</name><txwin>"
-             + txwin + "</txwin></talker><listeners>";
+             + std::to_string(vlid) + "</vlid><talker><name>" + q(talker) + "</name><txwin>" + txwin
+             + "</txwin></talker><listeners>";
     for (const ListenerSpec &l : listeners)
-        flows += "<listener><name>" + q(l.name) + "</name><rxwin>" + l.rxwin + "</rxwin></listener>";
+        flows
+            += "<listener><name>" + q(l.name) + "</name><rxwin>" + l.rxwin + "</rxwin></listener>";
     flows += "</listeners></flow>\n";
     return *this;
 }
@@ -67,8 +69,8 @@ std::string InputFixture::text() const
 {
     return "<vsk_input xmlns=\"urn:ietf:params:xml:ns:yang:vsk_input\">\n<topology>\n<hosts>\n"
            + hosts + "</hosts>\n<switches>\n" + switches + "</switches>\n<links>\n" + links
-           + "</links>\n</topology>\n<virtuallinks>\n" + virtualLinks
-           + "</virtuallinks>\n<flows>\n" + flows + "</flows>\n</vsk_input>\n";
+           + "</links>\n</topology>\n<virtuallinks>\n" + virtualLinks + "</virtuallinks>\n<flows>\n"
+           + flows + "</flows>\n</vsk_input>\n";
 }
 
 void InputFixture::write() const

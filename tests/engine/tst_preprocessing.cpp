@@ -115,10 +115,9 @@ void tst_Preprocessing::numberTexts_data()
     QTest::newRow("blanks around") << std::string(" 7 ") << 7 << qint64(7) << 7 << 7;
     QTest::newRow("negative") << std::string("-200") << 0 << qint64(0) << -200 << -200;
     QTest::newRow("u16 overflow") << std::string("65536") << 0 << qint64(65536) << 65536 << 65536;
-    QTest::newRow("u32 overflow")
-        << std::string("4294967296") << 0 << qint64(0) << 0 << 0;
-    QTest::newRow("i32 overflow")
-        << std::string("2147483648") << 0 << qint64(2147483648LL) << 0 << int(0x80000000);
+    QTest::newRow("u32 overflow") << std::string("4294967296") << 0 << qint64(0) << 0 << 0;
+    QTest::newRow("i32 overflow") << std::string("2147483648") << 0 << qint64(2147483648LL) << 0
+                                  << int(0x80000000);
 }
 
 void tst_Preprocessing::numberTexts()
@@ -139,9 +138,9 @@ void tst_Preprocessing::clusterCycle_data()
     QTest::addColumn<std::vector<uint32_t>>("periods");
     QTest::addColumn<std::vector<std::string>>("rounds");
     QTest::addColumn<qint64>("cycle");
-    QTest::newRow("two periods")
-        << std::vector<uint32_t>{1000, 1500}
-        << std::vector<std::string>{"vector(1000, 1500)", "vector(3000)"} << qint64(3000);
+    QTest::newRow("two periods") << std::vector<uint32_t>{1000, 1500}
+                                 << std::vector<std::string>{"vector(1000, 1500)", "vector(3000)"}
+                                 << qint64(3000);
     QTest::newRow("three periods")
         << std::vector<uint32_t>{400, 600, 1000}
         << std::vector<std::string>{"vector(400, 600, 1000)", "vector(1200, 3000)", "vector(6000)"}
@@ -332,12 +331,12 @@ void tst_Preprocessing::repeatedElementsReadFromTheFirstOnward()
     InputFixture f;
     f.host("h1", 1).switchNode("s1", 10);
     f.link("h1", 1, "s1", 1).link("s1", 2, "h9", 1).virtualLink(1, {"h1,s1,h9"});
-    std::string xml = replaced(f.text(),
-                               "<hosts>\n",
-                               "<hosts>\n<note><hostname>\"h8\"</hostname><nodeID>8</nodeID></note>\n");
-    xml = replaced(xml,
-                   "</hosts>",
-                   "<extra><hostname>\"h9\"</hostname><nodeID>9</nodeID></extra>\n</hosts>");
+    std::string xml
+        = replaced(f.text(),
+                   "<hosts>\n",
+                   "<hosts>\n<note><hostname>\"h8\"</hostname><nodeID>8</nodeID></note>\n");
+    xml = replaced(
+        xml, "</hosts>", "<extra><hostname>\"h9\"</hostname><nodeID>9</nodeID></extra>\n</hosts>");
     InputFixture::writeText(xml);
 
     TTPreprocessor pre;
@@ -387,24 +386,47 @@ void tst_Preprocessing::refusals_data()
         QTest::newRow(name) << xml << trace << reason;
     };
     row("not well-formed", {{"</flows>", ""}}, parse, "vsk_input.xml");
-    row("no hosts section", {{"<hosts>", "<nohosts>"}, {"</hosts>", "</nohosts>"}}, parse,
+    row("no hosts section",
+        {{"<hosts>", "<nohosts>"}, {"</hosts>", "</nohosts>"}},
+        parse,
         "no hosts section");
-    row("no flows section", {{"<flows>", "<flowz>"}, {"</flows>", "</flowz>"}}, parse,
+    row("no flows section",
+        {{"<flows>", "<flowz>"}, {"</flows>", "</flowz>"}},
+        parse,
         "no flows section");
     row("host without nodeID", {{"<nodeID>1</nodeID>", ""}}, parse, "host 1 has no nodeID");
-    row("switch without name", {{"<switchname>\"s1\"</switchname>", ""}}, parse,
+    row("switch without name",
+        {{"<switchname>\"s1\"</switchname>", ""}},
+        parse,
         "switch 1 has no switchname");
-    row("link without dstnode", {{"<dstnode>\"s1\"</dstnode>", ""}}, parse, "link 1 has no dstnode");
-    row("virtual link without datapath", {{"<datapath>\"h1,s1,h3\"</datapath>", ""}}, parse,
+    row("link without dstnode",
+        {{"<dstnode>\"s1\"</dstnode>", ""}},
+        parse,
+        "link 1 has no dstnode");
+    row("virtual link without datapath",
+        {{"<datapath>\"h1,s1,h3\"</datapath>", ""}},
+        parse,
         "virtual link 2 has no datapath");
-    row("flow without txwin", {{"<txwin>[0,1000]</txwin>", ""}}, parse, "flow 1 has no talker txwin");
-    row("listener without rxwin", {{"<rxwin>[0,1000]</rxwin>", ""}}, parse,
+    row("flow without txwin",
+        {{"<txwin>[0,1000]</txwin>", ""}},
+        parse,
+        "flow 1 has no talker txwin");
+    row("listener without rxwin",
+        {{"<rxwin>[0,1000]</rxwin>", ""}},
+        parse,
         "a listener has no rxwin");
-    row("window without comma", {{"<txwin>[0,1000]</txwin>", "<txwin>[0;1000]</txwin>"}}, parse,
+    row("window without comma",
+        {{"<txwin>[0,1000]</txwin>", "<txwin>[0;1000]</txwin>"}},
+        parse,
         "is not of the form [lo,hi]");
-    row("window without bracket", {{"<rxwin>[0,1000]</rxwin>", "<rxwin>[0,1000</rxwin>"}}, parse,
+    row("window without bracket",
+        {{"<rxwin>[0,1000]</rxwin>", "<rxwin>[0,1000</rxwin>"}},
+        parse,
         "is not of the form [lo,hi]");
-    row("period 0", {{"<period>1000</period>", "<period>0</period>"}}, parse, "flow 1 has period 0");
+    row("period 0",
+        {{"<period>1000</period>", "<period>0</period>"}},
+        parse,
+        "flow 1 has period 0");
     row("cycle over 32 bits",
         {{"<period>1000</period>", "<period>100003</period>"},
          {"<period>2000</period>", "<period>100019</period>"}},
@@ -416,23 +438,38 @@ void tst_Preprocessing::refusals_data()
          {"<period>2000</period>", "<period>13107400</period>"}},
         parse,
         "flow 1 has 65537 instances");
-    row("duplicate flowID", {{"<flowID>2</flowID>", "<flowID>1</flowID>"}}, parse,
+    row("duplicate flowID",
+        {{"<flowID>2</flowID>", "<flowID>1</flowID>"}},
+        parse,
         "two TT flows have flowID 1");
-    row("path of two nodes", {{"\"h1,s1,h3\"", "\"h1,h3\""}}, parse, "names fewer than three nodes");
-    row("unknown node", {{"\"h1,s1,s2,h2\"", "\"h1,s1,s9,h2\""}}, parse,
+    row("path of two nodes",
+        {{"\"h1,s1,h3\"", "\"h1,h3\""}},
+        parse,
+        "names fewer than three nodes");
+    row("unknown node",
+        {{"\"h1,s1,s2,h2\"", "\"h1,s1,s9,h2\""}},
+        parse,
         "names unknown node \"s9\"");
-    row("nodes not linked", {{"\"h1,s1,h3\"", "\"h1,s2,h3\""}}, parse,
+    row("nodes not linked",
+        {{"\"h1,s1,h3\"", "\"h1,s2,h3\""}},
+        parse,
         "no link between \"h1\" and \"s2\"");
-    row("duplicate vlid", {{"<vlid>2</vlid><datapath>", "<vlid>1</vlid><datapath>"}}, parse,
+    row("duplicate vlid",
+        {{"<vlid>2</vlid><datapath>", "<vlid>1</vlid><datapath>"}},
+        parse,
         "two virtual links have vlid 1");
-    row("flow on a missing virtual link", {{"<vlid>2</vlid><talker>", "<vlid>7</vlid><talker>"}},
-        mismatch, "virtual link 7, which does not exist");
+    row("flow on a missing virtual link",
+        {{"<vlid>2</vlid><talker>", "<vlid>7</vlid><talker>"}},
+        mismatch,
+        "virtual link 7, which does not exist");
     row("talker not on the virtual link",
         {{"<vlid>2</vlid><talker><name>\"h1\"", "<vlid>2</vlid><talker><name>\"h2\""}},
         mismatch,
         "talker \"h2\" is not the talker");
-    row("listener on no path", {{"<name>\"h3\"</name><rxwin>", "<name>\"h2\"</name><rxwin>"}},
-        mismatch, "listener \"h2\" is on no path");
+    row("listener on no path",
+        {{"<name>\"h3\"</name><rxwin>", "<name>\"h2\"</name><rxwin>"}},
+        mismatch,
+        "listener \"h2\" is on no path");
 }
 
 void tst_Preprocessing::refusals()
@@ -497,13 +534,14 @@ void tst_Preprocessing::intermediateFile()
     // A backup beside the input must not be merged into the model.
     ScopedWorkingDirectory wd;
     std::filesystem::create_directory("ResourceXML");
-    std::filesystem::copy_file(fixturePath("preprocess/vsk_input.xml"), "ResourceXML/vsk_input.xml");
+    std::filesystem::copy_file(fixturePath("multicast/ResourceXML/vsk_input.xml"),
+                               "ResourceXML/vsk_input.xml");
     std::ofstream("ResourceXML/vsk_input.bak") << "<not xml";
 
     TTPreprocessor pre;
     QCOMPARE(pre.run(), 0);
-    const std::string diff = firstXmlDifference("OutputXML/vsk_hs.xml",
-                                                fixturePath("preprocess/vsk_hs.xml"));
+    const std::string diff
+        = firstXmlDifference("OutputXML/vsk_hs.xml", fixturePath("multicast/expected/vsk_hs.xml"));
     QVERIFY2(diff.empty(), diff.c_str());
 }
 
