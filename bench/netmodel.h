@@ -14,8 +14,8 @@ struct NetNode
 {
     std::string name;
     bool isSwitch = false;
-    int ports = 0;        // links attached so far; the next link gets port ports + 1
-    int homeSwitch = -1;  // a host's switch (node index)
+    int ports = 0;               // links attached so far; the next link gets port ports + 1
+    int homeSwitch = -1;         // a host's switch (node index)
     std::vector<int> neighbours; // switch graph only: adjacent switches in link order
 };
 

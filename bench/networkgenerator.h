@@ -10,8 +10,10 @@
 // node from 1 in the order its links are made. Every flow is TT, has its own
 // virtual link (unique vlid), one talker and one listener (or 2-4 for a
 // multicast flow), and data paths along the shortest route through the switch
-// graph. Periods are chosen so that every path fits into its period and the
-// cluster cycle stays small (at most 8000 or 15000 µs).
+// graph. Every flow gets a period of at least two slots of 200 µs per switch
+// on its paths plus two (listeners are drawn only from hosts for which the
+// longest period is long enough), so preprocessing never finds a window empty,
+// and the cluster cycle stays small (at most 8000 or 15000 µs).
 
 #include <cstdint>
 #include <string>
@@ -44,6 +46,9 @@ struct NetworkSpec
     int hostsPerSwitch = 4;
     int flows = 16;
     double multicastFraction = 0.2; // share of flows with 2-4 listeners
+    // Share of listeners drawn from the hosts of the talker's own switch; the
+    // others come from every host whose path fits the longest period.
+    double localFraction = 0.0;
     PeriodSet periods = PeriodSet::Harmonic;
     WindowPolicy windows = WindowPolicy::Wide;
     int buffernum = 4; // of every switch and host

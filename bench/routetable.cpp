@@ -7,6 +7,7 @@ namespace vivivu::netgen {
 RouteTable::RouteTable(const Network &net, int maxBridges)
     : net(net)
     , maxBridges(maxBridges)
+    , hostsPerSwitch(net.hostCount / int(net.nodes.size() - size_t(net.hostCount)))
     , trees(net.nodes.size() - size_t(net.hostCount))
 {}
 
@@ -31,10 +32,9 @@ const RouteTable::Tree &RouteTable::tree(int fromSwitch) const
             queue.push_back(n);
         }
     }
-    for (int h = 0; h < net.hostCount; ++h) {
-        const int d = t.distance[size_t(net.nodes[size_t(h)].homeSwitch - first)];
-        if (d >= 0 && d + 1 <= maxBridges)
-            t.reachable.push_back(h);
+    for (size_t s = 0; s < trees.size(); ++s) {
+        if (t.distance[s] >= 0 && t.distance[s] + 1 <= maxBridges)
+            t.reachable.push_back(first + int(s));
     }
     return t;
 }
@@ -52,9 +52,16 @@ std::vector<int> RouteTable::path(int talker, int listener) const
     return reversed;
 }
 
-const std::vector<int> &RouteTable::reachableHosts(int fromSwitch) const
+int RouteTable::reachableHostCount(int fromSwitch) const
 {
-    return tree(fromSwitch).reachable;
+    return int(tree(fromSwitch).reachable.size()) * hostsPerSwitch;
+}
+
+// Every switch has the same number of hosts, numbered switch by switch.
+int RouteTable::reachableHost(int fromSwitch, int index) const
+{
+    const int s = tree(fromSwitch).reachable[size_t(index / hostsPerSwitch)];
+    return (s - net.hostCount) * hostsPerSwitch + index % hostsPerSwitch;
 }
 
 } // namespace vivivu::netgen

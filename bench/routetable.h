@@ -20,21 +20,23 @@ public:
     // switches of the route, listener (node indices).
     std::vector<int> path(int talker, int listener) const;
 
-    // Hosts whose path from a host of this switch passes at most maxBridges
-    // switches, in node order.
-    const std::vector<int> &reachableHosts(int fromSwitch) const;
+    // The hosts whose path from a host of this switch passes at most
+    // maxBridges switches, in node order: their number, and the one at an index.
+    int reachableHostCount(int fromSwitch) const;
+    int reachableHost(int fromSwitch, int index) const;
 
 private:
     struct Tree
     {
-        std::vector<int> parent;   // by switch number; -1 at the root and where unreached
-        std::vector<int> distance; // links from the root; -1 where unreached
-        std::vector<int> reachable;
+        std::vector<int> parent;    // by switch number; -1 at the root and where unreached
+        std::vector<int> distance;  // links from the root; -1 where unreached
+        std::vector<int> reachable; // switches within reach, in node order
     };
     const Tree &tree(int fromSwitch) const;
 
     const Network &net;
     int maxBridges;
+    int hostsPerSwitch;
     mutable std::vector<Tree> trees; // by switch number, built on first use
 };
 
