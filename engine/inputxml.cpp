@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -101,6 +102,7 @@ int readHost(TTPreprocessor &pre, const XMLElement &e)
     host.MAC = parseMac(optsText(e, "MAC"));
     host.MTU = parseU16(optsText(e, "MTU"));
     host.buffernum = parseU16(optsText(e, "buffernum"));
+    pre.topologyIndex.addHost(host);
     pre.hosts.push_back(std::move(host));
     return 0;
 }
@@ -121,6 +123,7 @@ int readSwitch(TTPreprocessor &pre, const XMLElement &e)
     sw.MTU = parseU16(optsText(e, "MTU"));
     sw.buffernum = parseU16(optsText(e, "buffernum"));
     pre.bufferBound = sw.buffernum;
+    pre.topologyIndex.addSwitch(sw);
     pre.switches.push_back(std::move(sw));
     return 0;
 }
@@ -142,7 +145,9 @@ int readLink(TTPreprocessor &pre, const XMLElement &e)
     LinkInfo backward = forward;
     std::swap(backward.srcnode, backward.dstnode);
     std::swap(backward.srcport, backward.dstport);
+    pre.topologyIndex.addLink(forward, pre.links.size());
     pre.links.push_back(forward);
+    pre.topologyIndex.addLink(backward, pre.links.size());
     pre.links.push_back(backward);
     return 0;
 }
@@ -151,12 +156,8 @@ int readLink(TTPreprocessor &pre, const XMLElement &e)
 // list order; null when the two nodes are not linked in that direction.
 const LinkInfo *linkBetween(const TTPreprocessor &pre, uint16_t from, uint16_t to)
 {
-    const LinkInfo *found = nullptr;
-    for (const LinkInfo &link : pre.links) {
-        if (link.srcnode == from && link.dstnode == to)
-            found = &link;
-    }
-    return found;
+    const long index = pre.topologyIndex.lastLink(from, to);
+    return index < 0 ? nullptr : &pre.links[size_t(index)];
 }
 
 std::vector<std::string> splitAtCommas(const std::string &text)
@@ -191,15 +192,7 @@ SlotWindow toSlotWindow(int32_t lo, int32_t hi)
 
 uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name)
 {
-    for (const HostInfo &host : pre.hosts) {
-        if (host.hostname == name)
-            return host.nodeID;
-    }
-    for (const SwitchInfo &sw : pre.switches) {
-        if (sw.switchname == name)
-            return sw.nodeID;
-    }
-    return UnknownNodeId;
+    return pre.topologyIndex.nodeId(name);
 }
 
 DataPath parseDataPath(const TTPreprocessor &pre, const std::string &text, std::string *problem)
@@ -255,19 +248,14 @@ DataPath parseDataPath(const TTPreprocessor &pre, const std::string &text, std::
             path.bridges[i].inport = link->dstport;
     }
 
-    for (const HostInfo &host : pre.hosts) {
-        if (host.nodeID == path.talkerID)
-            path.buffernum = host.buffernum;
-        if (host.nodeID == path.listenerID)
-            path.listenerBufferNum = host.buffernum;
-    }
+    const TopologyIndex &index = pre.topologyIndex;
+    if (const uint16_t *count = index.hostBuffers(path.talkerID))
+        path.buffernum = *count;
+    if (const uint16_t *count = index.hostBuffers(path.listenerID))
+        path.listenerBufferNum = *count;
     for (BridgeHop &bridge : path.bridges) {
-        for (const SwitchInfo &sw : pre.switches) {
-            if (sw.nodeID == bridge.nodeID) {
-                bridge.buffernum = sw.buffernum;
-                break;
-            }
-        }
+        if (const uint16_t *count = index.switchBuffers(bridge.nodeID))
+            bridge.buffernum = *count;
     }
     return path;
 }
@@ -323,6 +311,9 @@ int readVirtualLinks(TTPreprocessor &pre, const XMLElement &virtuallinks)
 int readFlows(TTPreprocessor &pre, const XMLElement &flows)
 {
     std::set<uint16_t> seen;
+    std::unordered_map<uint16_t, const VirtualLink *> linkByVlid;
+    for (const VirtualLink &link : pre.virtualLinks)
+        linkByVlid.emplace(link.vlid, &link);
     int position = 0;
     return forEachRepeated(flows, "flow", [&](const XMLElement &e) {
         ++position;
@@ -359,13 +350,8 @@ int readFlows(TTPreprocessor &pre, const XMLElement &flows)
         if (!seen.insert(flow.flowID).second)
             return refuse(pre, "two TT flows have flowID " + std::to_string(flow.flowID));
 
-        const VirtualLink *link = nullptr;
-        for (const VirtualLink &candidate : pre.virtualLinks) {
-            if (candidate.vlid == flow.vlid) {
-                link = &candidate;
-                break;
-            }
-        }
+        const auto found = linkByVlid.find(flow.vlid);
+        const VirtualLink *link = found == linkByVlid.end() ? nullptr : found->second;
         if (!link)
             return refuseFlow(pre,
                               id + " uses virtual link " + std::to_string(flow.vlid)

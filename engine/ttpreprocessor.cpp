@@ -62,20 +62,33 @@ int TTPreprocessor::run()
 
 uint32_t calcClusterCycle(TTPreprocessor &pre)
 {
+    constexpr uint64_t Limit = std::numeric_limits<uint32_t>::max();
     std::vector<uint64_t> sequence;
     sequence.reserve(pre.flows.size());
     for (const TTFlow &flow : pre.flows)
         sequence.push_back(flow.period);
+
+    // Every value of the pairwise rounds below divides the lcm of all periods,
+    // and the last round's value is that lcm. So without a trace to show the
+    // rounds, one pass over the periods gives the same cycle, and the same
+    // refusal when it exceeds 32 bits.
+    if (!traceEnabled()) {
+        uint64_t cycle = sequence.empty() ? 0 : sequence.front();
+        for (size_t i = 1; i < sequence.size() && cycle <= Limit; ++i)
+            cycle = cycle / gcd(cycle, sequence[i]) * sequence[i];
+        pre.clusterCycle = cycle;
+        return static_cast<uint32_t>(cycle);
+    }
+
     traceSequence(sequence);
-    // Pairwise rounds of neighbouring lcms. Every value of a round divides the
-    // final lcm, so the first one above 32 bits already proves the cycle too
-    // long; it is kept as the cycle for checkClusterCycle to refuse.
+    // The first value above 32 bits is kept as the cycle for checkClusterCycle
+    // to refuse.
     while (sequence.size() > 1) {
         for (size_t i = 0; i + 1 < sequence.size(); ++i) {
             const uint64_t a = sequence[i];
             const uint64_t b = sequence[i + 1];
             sequence[i] = a / gcd(a, b) * b;
-            if (sequence[i] > std::numeric_limits<uint32_t>::max()) {
+            if (sequence[i] > Limit) {
                 pre.clusterCycle = sequence[i];
                 return 0;
             }

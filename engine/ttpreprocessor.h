@@ -5,6 +5,7 @@
 // instance per period and writes OutputXML/vsk_hs.xml. Made fresh for every
 // planning run; holds the whole model of one input file.
 
+#include "topologyindex.h"
 #include "ttrecords.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     std::vector<VirtualLink> virtualLinks;
     std::vector<TTFlow> flows;
     std::vector<TTStreamInstance> TTStreamInstanceList;
+    // Look-ups into the hosts, switches and links above, kept by the reader.
+    TopologyIndex topologyIndex;
 
     // Why the step that failed refused the input; empty after success.
     std::string reason;

@@ -5,11 +5,45 @@
 
 namespace vivivu {
 
+// The printer's output gathered in large blocks before it goes to the file:
+// the printer itself writes every tag and text piece with its own call.
+class XmlFileWriter::BufferedPrinter : public tinyxml2::XMLPrinter
+{
+public:
+    explicit BufferedPrinter(std::FILE *file)
+        : file(file)
+    {
+        pending.reserve(BlockSize);
+    }
+    ~BufferedPrinter() override { flush(); }
+
+    void flush()
+    {
+        if (!pending.empty())
+            std::fwrite(pending.data(), 1, pending.size(), file);
+        pending.clear();
+    }
+
+protected:
+    void Write(const char *data, size_t size) override
+    {
+        pending.append(data, size);
+        if (pending.size() >= BlockSize)
+            flush();
+    }
+    void Putc(char ch) override { Write(&ch, 1); }
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+    std::FILE *file;
+    std::string pending;
+};
+
 XmlFileWriter::XmlFileWriter(const std::string &path)
     : file(std::fopen(path.c_str(), "w"))
 {
     if (file)
-        printer = new tinyxml2::XMLPrinter(file);
+        printer = new BufferedPrinter(file);
     else
         error = std::strerror(errno);
 }
@@ -19,6 +53,21 @@ XmlFileWriter::~XmlFileWriter()
     delete printer;
     if (file)
         std::fclose(file);
+}
+
+void XmlFileWriter::open(const char *name)
+{
+    printer->OpenElement(name);
+}
+
+void XmlFileWriter::attribute(const char *name, const char *value)
+{
+    printer->PushAttribute(name, value);
+}
+
+void XmlFileWriter::close()
+{
+    printer->CloseElement();
 }
 
 void XmlFileWriter::text(const char *name, const std::string &value)
@@ -32,6 +81,7 @@ bool XmlFileWriter::finish()
 {
     if (!file)
         return false;
+    printer->flush();
     const bool written = std::ferror(file) == 0;
     const int savedErrno = errno;
     delete printer;

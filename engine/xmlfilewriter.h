@@ -22,9 +22,9 @@ public:
 
     bool ok() const { return file != nullptr; }
 
-    void open(const char *name) { printer->OpenElement(name); }
-    void attribute(const char *name, const char *value) { printer->PushAttribute(name, value); }
-    void close() { printer->CloseElement(); }
+    void open(const char *name);
+    void attribute(const char *name, const char *value);
+    void close();
     void text(const char *name, const std::string &value);
     template<typename Number>
     void number(const char *name, Number value)
@@ -38,8 +38,10 @@ public:
     const std::string &errorText() const { return error; }
 
 private:
+    class BufferedPrinter;
+
     std::FILE *file = nullptr;
-    tinyxml2::XMLPrinter *printer = nullptr;
+    BufferedPrinter *printer = nullptr;
     std::string error;
 };
 

@@ -94,7 +94,8 @@ std::string compareOnIntermediateFile(int &successes)
     const Outcome fast = planWith([](TTPlanner &p) { return p.run(); });
     const Outcome reference = planWith([](TTPlanner &p) { return runReferencePlanner(p); });
     if (fast.code != reference.code)
-        return "result " + std::to_string(fast.code) + ", reference " + std::to_string(reference.code);
+        return "result " + std::to_string(fast.code) + ", reference "
+               + std::to_string(reference.code);
     if (fast.plan != reference.plan)
         return "the plan files differ";
     for (size_t i = 0; i < std::min(fast.trace.size(), reference.trace.size()); ++i) {
@@ -132,8 +133,13 @@ void tst_PlannerReference::sameAsReference_data()
     using netgen::PeriodSet;
     using netgen::Topology;
     using netgen::WindowPolicy;
-    const auto spec = [](Topology topology, int switches, int hosts, int flows, WindowPolicy windows,
-                         PeriodSet periods, double multicast) {
+    const auto spec = [](Topology topology,
+                         int switches,
+                         int hosts,
+                         int flows,
+                         WindowPolicy windows,
+                         PeriodSet periods,
+                         double multicast) {
         NetworkSpec s;
         s.topology = topology;
         s.switches = switches;
@@ -145,7 +151,8 @@ void tst_PlannerReference::sameAsReference_data()
         return s;
     };
     QTest::newRow("single switch, wide windows")
-        << spec(Topology::SingleSwitch, 1, 6, 12, WindowPolicy::Wide, PeriodSet::Harmonic, 0.3) << 40;
+        << spec(Topology::SingleSwitch, 1, 6, 12, WindowPolicy::Wide, PeriodSet::Harmonic, 0.3)
+        << 40;
     QTest::newRow("line, tight windows")
         << spec(Topology::Line, 3, 3, 10, WindowPolicy::Tight, PeriodSet::NonHarmonic, 0.3) << 40;
     QTest::newRow("line, wide windows")
@@ -155,9 +162,11 @@ void tst_PlannerReference::sameAsReference_data()
     QTest::newRow("mesh, tight windows")
         << spec(Topology::Mesh, 6, 2, 16, WindowPolicy::Tight, PeriodSet::Harmonic, 0.3) << 30;
     QTest::newRow("medium single switch")
-        << spec(Topology::SingleSwitch, 1, 16, 60, WindowPolicy::Wide, PeriodSet::Harmonic, 0.2) << 6;
-    QTest::newRow("medium ring")
-        << spec(Topology::Ring, 6, 6, 60, WindowPolicy::Wide, PeriodSet::Harmonic, 0.2) << 6;
+        << spec(Topology::SingleSwitch, 1, 16, 60, WindowPolicy::Wide, PeriodSet::Harmonic, 0.2)
+        << 6;
+    QTest::newRow("medium ring") << spec(
+        Topology::Ring, 6, 6, 60, WindowPolicy::Wide, PeriodSet::Harmonic, 0.2)
+                                 << 6;
 }
 
 void tst_PlannerReference::sameAsReference()

@@ -165,6 +165,10 @@ void tst_Preprocessing::clusterCycle()
     }
     f.write();
 
+    // Without a trace the cycle is computed in one pass, with it in rounds.
+    TTPreprocessor quiet;
+    QCOMPARE(quiet.run(), 0);
+    QCOMPARE(qint64(quiet.clusterCycle), cycle);
     TraceCapture traces;
     TTPreprocessor pre;
     QCOMPARE(pre.run(), 0);
@@ -480,6 +484,7 @@ void tst_Preprocessing::refusals()
 
     ScopedWorkingDirectory wd;
     InputFixture::writeText(xml);
+    QCOMPARE(TTPreprocessor().run(), -1); // also without a trace attached
     TraceCapture traces;
     TTPreprocessor pre;
     QCOMPARE(pre.run(), -1);
