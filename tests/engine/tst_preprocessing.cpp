@@ -33,6 +33,15 @@ InputFixture baseNetwork()
     return f;
 }
 
+// h1 -> s1 -> h2 as virtual link 1, B = 4, no flows yet.
+InputFixture oneSwitchPath()
+{
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    return f;
+}
+
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
     const size_t at = text.find(from);
@@ -156,9 +165,7 @@ void tst_Preprocessing::clusterCycle()
     QFETCH(qint64, cycle);
 
     ScopedWorkingDirectory wd;
-    InputFixture f;
-    f.host("h1", 1).host("h2", 2).switchNode("s1", 10);
-    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    InputFixture f = oneSwitchPath();
     for (size_t i = 0; i < periods.size(); ++i) {
         const std::string p = std::to_string(periods[i]);
         f.flow(int(i + 1), int(periods[i]), 1, "h1", "[0," + p + "]", {{"h2", "[0," + p + "]"}});
@@ -188,9 +195,7 @@ void tst_Preprocessing::clusterCycle()
 void tst_Preprocessing::windowNarrowing()
 {
     ScopedWorkingDirectory wd;
-    InputFixture f;
-    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
-    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    InputFixture f = oneSwitchPath();
     f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
     f.write();
 
@@ -207,9 +212,7 @@ void tst_Preprocessing::windowNarrowing()
 void tst_Preprocessing::unreasonableWindow()
 {
     ScopedWorkingDirectory wd;
-    InputFixture f;
-    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
-    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    InputFixture f = oneSwitchPath();
     f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,200]"}});
     f.write();
 
@@ -354,9 +357,7 @@ void tst_Preprocessing::repeatedElementsReadFromTheFirstOnward()
 void tst_Preprocessing::onlyQuotedTTFlowsArePlanned()
 {
     ScopedWorkingDirectory wd;
-    InputFixture f;
-    f.host("h1", 1).host("h2", 2).switchNode("s1", 10);
-    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    InputFixture f = oneSwitchPath();
     f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "\"RC\"");
     f.flow(2, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "TT");
     f.flow(3, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}}, "\"TT\"");
