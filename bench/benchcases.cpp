@@ -25,43 +25,23 @@ struct Shape
     WindowPolicy windows;
 };
 
-// Networks that plan to the end: few flows per host, wide windows, and traffic
-// that stays on the talker's switch where several switches share the load.
-// Crowded ones: tight windows or many flows per host, where conflict
-// resolution gives up somewhere on the way.
-const Shape SingleWide{"single-wide",
-                       Topology::SingleSwitch,
-                       1,
-                       0,
-                       0.5,
-                       0.1,
-                       0.0,
-                       PeriodSet::Harmonic,
-                       WindowPolicy::Wide};
-const Shape SingleNonHarmonic{"single-nonharmonic",
-                              Topology::SingleSwitch,
-                              1,
-                              0,
-                              0.5,
-                              0.1,
-                              0.0,
-                              PeriodSet::NonHarmonic,
-                              WindowPolicy::Wide};
-const Shape Mesh4Local{
-    "mesh4-local", Topology::Mesh, 4, 0, 0.5, 0.1, 0.99, PeriodSet::Harmonic, WindowPolicy::Wide};
-const Shape MeshLocal{
-    "mesh-local", Topology::Mesh, 0, 24, 0.5, 0.1, 0.9, PeriodSet::Harmonic, WindowPolicy::Wide};
-const Shape RingTight{
-    "ring8-tight", Topology::Ring, 8, 0, 1.0, 0.2, 0.0, PeriodSet::Harmonic, WindowPolicy::Tight};
-const Shape MeshCrowded{"mesh16-crowded",
-                        Topology::Mesh,
-                        16,
-                        0,
-                        4.0,
-                        0.3,
-                        0.0,
-                        PeriodSet::NonHarmonic,
-                        WindowPolicy::Wide};
+// Networks that plan to the end: half a flow per host, wide windows, unicast
+// (a multicast flow whose talker port never conflicts keeps different slots on
+// its paths, which the plan check refuses), and with several switches traffic
+// that stays on the talker's switch. The others give up on the way: some
+// traffic between many switches, tight windows, or many flows per host.
+using P = PeriodSet;
+using T = Topology;
+using W = WindowPolicy;
+// Columns: name, topology, switches, hosts per switch, flows per host,
+// multicast, local, periods, windows.
+const Shape SingleWide{"single-wide", T::SingleSwitch, 1, 0, 0.5, 0, 0, P::Harmonic, W::Wide};
+const Shape SingleNonHarmonic{
+    "single-nonharmonic", T::SingleSwitch, 1, 0, 0.5, 0, 0, P::NonHarmonic, W::Wide};
+const Shape Mesh4Local{"mesh4-local", T::Mesh, 4, 0, 0.5, 0, 1, P::Harmonic, W::Wide};
+const Shape MeshLocal{"mesh-local", T::Mesh, 0, 24, 0.5, 0.1, 0.95, P::Harmonic, W::Wide};
+const Shape RingTight{"ring8-tight", T::Ring, 8, 0, 1, 0.2, 0, P::Harmonic, W::Tight};
+const Shape MeshCrowded{"mesh16-crowded", T::Mesh, 16, 0, 4, 0.3, 0, P::NonHarmonic, W::Wide};
 
 NetworkSpec specFor(const Shape &shape, int flows, uint32_t seed)
 {

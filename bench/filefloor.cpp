@@ -1,11 +1,13 @@
 #include "filefloor.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <tinyxml2.h>
 #include <unordered_map>
@@ -112,10 +114,29 @@ Window slotWindow(const char *text)
     return {int(std::ceil(us.start / 200.0)), int(std::floor((us.end - 30) / 200.0))};
 }
 
+// Decimal digits without the locale handling of printf, which tinyxml2 uses
+// for numbers.
+class NumberText
+{
+public:
+    template<typename T>
+    explicit NumberText(T value)
+    {
+        *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    }
+    const char *c_str() const { return text; }
+
+private:
+    char text[24];
+};
+
 std::string windowText(const Window &w, int shift)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "[%d,%d]", w.start + shift, w.end + shift);
+    std::string text = "[";
+    text += NumberText(w.start + shift).c_str();
+    text += ',';
+    text += NumberText(w.end + shift).c_str();
+    text += ']';
     return text;
 }
 
@@ -128,6 +149,40 @@ void forEachChild(const XMLElement *parent, const char *name, F &&f)
         f(e);
 }
 
+// tinyxml2's printer with its output gathered in blocks of a megabyte before
+// they go to the file; printing to the FILE* directly makes one library call
+// per tag and text piece.
+class BlockPrinter : public XMLPrinter
+{
+public:
+    explicit BlockPrinter(std::FILE *file)
+        : file(file)
+    {
+        pending.reserve(BlockSize);
+    }
+    ~BlockPrinter() override { flush(); }
+
+protected:
+    void Write(const char *data, size_t size) override
+    {
+        pending.append(data, size);
+        if (pending.size() >= BlockSize)
+            flush();
+    }
+    void Putc(char ch) override { Write(&ch, 1); }
+
+private:
+    void flush()
+    {
+        std::fwrite(pending.data(), 1, pending.size(), file);
+        pending.clear();
+    }
+
+    static constexpr size_t BlockSize = 1 << 20;
+    std::FILE *file;
+    std::string pending;
+};
+
 class Printer
 {
 public:
@@ -137,17 +192,21 @@ public:
     void open(const char *name) { printer.OpenElement(name); }
     void close() { printer.CloseElement(); }
     void attribute(const char *name, const char *value) { printer.PushAttribute(name, value); }
-    template<typename T>
-    void leaf(const char *name, T value)
+    void leaf(const char *name, const char *text)
     {
         printer.OpenElement(name);
-        printer.PushText(value);
+        printer.PushText(text);
         printer.CloseElement();
     }
-    void leaf(const char *name, const std::string &value) { leaf(name, value.c_str()); }
+    void leaf(const char *name, const std::string &text) { leaf(name, text.c_str()); }
+    template<typename T>
+    void leaf(const char *name, T number)
+    {
+        leaf(name, NumberText(number).c_str());
+    }
 
 private:
-    XMLPrinter printer;
+    BlockPrinter printer;
 };
 
 // The input's model, found with hash maps: what preprocessing has to extract.
@@ -454,6 +513,52 @@ bool printFile(const std::string &path, std::string *error, Print &&print)
     return true;
 }
 
+// The preprocessing half: parse the input, write the intermediate file. Its
+// memory is released before the planning half starts, as between the phases.
+bool inputToHs(FloorTimes &times, std::string *error)
+{
+    const Clock::time_point start = Clock::now();
+    auto input = std::make_unique<XMLDocument>();
+    if (input->LoadFile("ResourceXML/vsk_input.xml") != tinyxml2::XML_SUCCESS) {
+        *error = "cannot parse ResourceXML/vsk_input.xml";
+        return false;
+    }
+    times.parseInput = secondsSince(start);
+
+    const Clock::time_point writing = Clock::now();
+    auto model = std::make_unique<InputModel>(readInput(*input));
+    if (!printFile("FloorXML/vsk_hs.xml", error, [&](std::FILE *f) { printHs(f, *model); }))
+        return false;
+    model.reset();
+    input.reset();
+    times.writeHs = secondsSince(writing);
+    return true;
+}
+
+// The planning half: read the intermediate file back, write the plan file.
+bool hsToPlan(FloorTimes &times, std::string *error)
+{
+    const Clock::time_point start = Clock::now();
+    auto hs = std::make_unique<XMLDocument>();
+    if (hs->LoadFile("FloorXML/vsk_hs.xml") != tinyxml2::XML_SUCCESS) {
+        *error = "cannot parse FloorXML/vsk_hs.xml";
+        return false;
+    }
+    unsigned cycle = 0;
+    auto instances = std::make_unique<std::vector<Instance>>(readHs(*hs, cycle));
+    hs.reset();
+    times.readHs = secondsSince(start);
+
+    const Clock::time_point writing = Clock::now();
+    if (!printFile("FloorXML/vsk_output.xml", error, [&](std::FILE *f) {
+            printPlan(f, *instances, cycle);
+        }))
+        return false;
+    instances.reset();
+    times.writePlan = secondsSince(writing);
+    return true;
+}
+
 } // namespace
 
 bool runFileFloor(FloorTimes &times, std::string *error)
@@ -463,38 +568,7 @@ bool runFileFloor(FloorTimes &times, std::string *error)
         error = &ignored;
     std::error_code ec;
     std::filesystem::create_directories("FloorXML", ec);
-
-    Clock::time_point start = Clock::now();
-    XMLDocument input;
-    if (input.LoadFile("ResourceXML/vsk_input.xml") != tinyxml2::XML_SUCCESS) {
-        *error = "cannot parse ResourceXML/vsk_input.xml";
-        return false;
-    }
-    times.parseInput = secondsSince(start);
-
-    start = Clock::now();
-    const InputModel model = readInput(input);
-    if (!printFile("FloorXML/vsk_hs.xml", error, [&](std::FILE *f) { printHs(f, model); }))
-        return false;
-    times.writeHs = secondsSince(start);
-
-    start = Clock::now();
-    XMLDocument hs;
-    if (hs.LoadFile("FloorXML/vsk_hs.xml") != tinyxml2::XML_SUCCESS) {
-        *error = "cannot parse FloorXML/vsk_hs.xml";
-        return false;
-    }
-    unsigned cycle = 0;
-    const std::vector<Instance> instances = readHs(hs, cycle);
-    times.readHs = secondsSince(start);
-
-    start = Clock::now();
-    if (!printFile("FloorXML/vsk_output.xml", error, [&](std::FILE *f) {
-            printPlan(f, instances, cycle);
-        }))
-        return false;
-    times.writePlan = secondsSince(start);
-    return true;
+    return inputToHs(times, error) && hsToPlan(times, error);
 }
 
 } // namespace vivivu::bench

@@ -7,8 +7,8 @@
 #include "measurements.h"
 #include "resulttable.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,7 +26,8 @@ prints a Markdown table of the figures.
   --large          the sweep up to 40,000 instances instead of the quick set
   --case NAME      only the named network (repeatable; see --list)
   --list           list the networks of the chosen set and exit
-  --repeat N       run each measurement N times, keep the fastest (default 1)
+  --repeat N       measure all networks N times over, keep the fastest of each
+                   measurement (default 1)
   --timeout S      end a measurement after S seconds (default 120)
   --floor-detail   also print the parts of the file-work floor
   --keep           keep the working directories and print where they are
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     bool floorDetail = false;
     std::vector<std::string> names;
     MeasureOptions options;
+    unsigned rounds = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,7 +81,7 @@ int main(int argc, char **argv)
         } else if (arg == "--case" && hasValue) {
             names.push_back(argv[++i]);
         } else if (arg == "--repeat" && hasValue) {
-            options.repeat = unsigned(std::max(1, std::atoi(argv[++i])));
+            rounds = unsigned(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--timeout" && hasValue) {
             options.timeoutSeconds = unsigned(std::max(1, std::atoi(argv[++i])));
         } else {
@@ -107,12 +109,21 @@ int main(int argc, char **argv)
     std::cout << "Machine: " << cpuModel() << ", " << std::thread::hardware_concurrency()
               << " hardware threads (each measurement runs on one). A measuring child starts at "
               << currentRssKb() / 1024 << " MB resident.\n\n";
+    // Rounds over all networks rather than repeats of one measurement, so that
+    // a burst of load on the machine spoils one run of a network, not all.
     std::vector<NamedResult> results;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        std::cerr << '[' << i + 1 << '/' << cases.size() << "] " << cases[i].name << std::endl;
-        results.push_back({cases[i].name, measureCase(cases[i].spec, options)});
-        if (options.keepFolders)
-            std::cerr << "    kept " << results.back().result.folder << std::endl;
+    for (unsigned round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            std::cerr << '[' << round * cases.size() + i + 1 << '/' << rounds * cases.size() << "] "
+                      << cases[i].name << std::endl;
+            CaseResult result = measureCase(cases[i].spec, options);
+            if (options.keepFolders)
+                std::cerr << "    kept " << result.folder << std::endl;
+            if (round == 0)
+                results.push_back({cases[i].name, std::move(result)});
+            else
+                keepFastest(results[i].result, result);
+        }
     }
     printResultTable(std::cout, results);
     if (floorDetail) {

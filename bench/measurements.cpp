@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 
 namespace vivivu::bench {
 
@@ -62,24 +63,20 @@ double secondsOf(const FloorReport &r)
     return r.times.total();
 }
 
-// Runs the work `repeat` times; keeps the fastest run with the highest peak of
-// all, or the first run that did not finish.
 template<typename Report>
 ChildOutcome<Report>
 measure(const std::string &folder, const MeasureOptions &options, Report (*work)())
 {
-    ChildOutcome<Report> best;
-    long peak = 0;
-    for (unsigned i = 0; i < std::max(1u, options.repeat); ++i) {
-        ChildOutcome<Report> run = runInChild<Report>(folder, options.timeoutSeconds, work);
-        peak = std::max(peak, run.peakKb);
-        if (!run.finished)
-            return run;
-        if (i == 0 || secondsOf(run.report) < secondsOf(best.report))
-            best = run;
-    }
+    return runInChild<Report>(folder, options.timeoutSeconds, work);
+}
+
+template<typename Report>
+void keepFaster(ChildOutcome<Report> &best, const ChildOutcome<Report> &next)
+{
+    const long peak = std::max(best.peakKb, next.peakKb);
+    if (best.finished && (!next.finished || secondsOf(next.report) < secondsOf(best.report)))
+        best = next;
     best.peakKb = peak;
-    return best;
 }
 
 uint64_t fileSize(const fs::path &path)
@@ -127,6 +124,19 @@ CaseResult measureCase(const netgen::NetworkSpec &spec, const MeasureOptions &op
     if (!options.keepFolders)
         fs::remove_all(result.folder, ec);
     return result;
+}
+
+void keepFastest(CaseResult &best, const CaseResult &next)
+{
+    if (!best.error.empty() || !next.error.empty()) {
+        if (best.error.empty())
+            best = next;
+        return;
+    }
+    keepFaster(best.preprocessing, next.preprocessing);
+    if (next.planned)
+        keepFaster(best.planning, next.planning);
+    keepFaster(best.floor, next.floor);
 }
 
 } // namespace vivivu::bench

@@ -16,7 +16,6 @@ namespace vivivu::bench {
 
 struct MeasureOptions
 {
-    unsigned repeat = 1;           // runs per measurement; the fastest is kept
     unsigned timeoutSeconds = 120; // per child
     bool keepFolders = false;
 };
@@ -51,5 +50,10 @@ struct CaseResult
 };
 
 CaseResult measureCase(const netgen::NetworkSpec &spec, const MeasureOptions &options);
+
+// Folds another measurement of the same network into `best`: per phase the
+// faster run, and the higher peak memory. A run that did not finish wins, so
+// that failures stay visible.
+void keepFastest(CaseResult &best, const CaseResult &next);
 
 } // namespace vivivu::bench

@@ -3,7 +3,7 @@
 // Seeded generator of realistic networks for benchmarks and engine tests. A
 // NetworkSpec describes the shape (switch topology, hosts, flows, periods,
 // windows); generateNetwork turns it into the text of an input file. The same
-// spec always gives a byte-identical file.
+// NetworkSpec always gives a byte-identical file.
 //
 // The network: hosts (nodeID 1 ... ) each linked to one switch, switches
 // (nodeIDs after the hosts) joined as the topology says, ports numbered per
@@ -71,16 +71,16 @@ struct GeneratedNetwork
     NetworkSummary summary;
 };
 
-// Why the spec cannot be generated (too few hosts, too many nodes or flows for
+// Why the NetworkSpec cannot be generated (too few hosts, too many nodes or flows for
 // 16-bit identifiers, ...); empty when it can.
 std::string specProblem(const NetworkSpec &spec);
 
-// The network of a spec for which specProblem() is empty; an empty network
+// The network of a NetworkSpec for which specProblem() is empty; an empty network
 // otherwise.
 GeneratedNetwork generateNetwork(const NetworkSpec &spec);
 
 // Generates the network and writes it as folder/ResourceXML/vsk_input.xml,
-// creating ResourceXML. False, with the reason in *error, when the spec is
+// creating ResourceXML. False, with the reason in *error, when the NetworkSpec is
 // unusable or the file cannot be written.
 bool writeNetwork(const NetworkSpec &spec,
                   const std::string &folder,

@@ -10,10 +10,10 @@ namespace vivivu::netgen {
 class SeededRandom;
 struct NetworkSpec;
 
-// Fills nodes, hostCount and links; the spec must be usable.
+// Fills nodes, hostCount and links; the NetworkSpec must be usable.
 void buildTopology(const NetworkSpec &spec, SeededRandom &random, Network &net);
 
-// The number of switches the spec's topology has.
+// The number of switches the topology of the NetworkSpec has.
 int switchCount(const NetworkSpec &spec);
 
 } // namespace vivivu::netgen

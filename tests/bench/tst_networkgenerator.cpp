@@ -1,5 +1,5 @@
 // The network generator: determinism, and networks the preprocessing phase
-// accepts with the shape the spec asks for.
+// accepts with the shape the NetworkSpec asks for.
 
 #include "networkgenerator.h"
 #include "ttpreprocessor.h"
