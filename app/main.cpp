@@ -1,0 +1,11 @@
+#include "startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    setApplicationIdentity();
+    QApplication app(argc, argv);
+    routeEngineTrace();
+    return runApplication(app);
+}

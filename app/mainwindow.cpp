@@ -1,0 +1,215 @@
+#include "mainwindow.h"
+
+#include "appidentity.h"
+#include "enginephases.h"
+#include "flowcolorpalette.h"
+#include "topologywindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+const QString MaximizedKey = QStringLiteral("app_maximized");
+const QString SizeKey = QStringLiteral("app_size");
+const QSize DefaultSize(800, 600);
+} // namespace
+
+MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
+    : QMainWindow(parent)
+    , planningDriver(enginePhases())
+{
+    fillFlowColorPalette();
+    createToolBar();
+    topologyWindow = new TopologyWindow;
+    setCentralWidget(topologyWindow);
+    createMenuBar();
+    setMinimumSize(DefaultSize);
+    createStatusBar();
+    setWindowTitle(tr("Vi-Vivu") + QStringLiteral(" - ")
+                   + QString::fromLatin1(AppIdentity::MakerWebAddress));
+    restoreWindowSettings();
+}
+
+int MainWindow::callAlgorithm()
+{
+    return planningDriver.run(*statusBar());
+}
+
+void MainWindow::delHsXml()
+{
+    ::delHsXml();
+}
+
+void MainWindow::delOutputXml()
+{
+    ::delOutputXml();
+}
+
+void MainWindow::vLineEditor()
+{
+    toggleDock(vLineDock, [this] { return createVLineDock(); });
+}
+
+void MainWindow::flowEditor()
+{
+    toggleDock(flowDock, [this] { return createFlowDock(); });
+}
+
+void MainWindow::dadaInfo()
+{
+    toggleDock(resultDock, [this] { return createResultDock(); });
+}
+
+void MainWindow::handleActionQuit()
+{
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindowSettings();
+    event->accept();
+}
+
+void MainWindow::createToolBar()
+{
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("Toolbar"));
+    toolBar->setIconSize(QSize(40, 40));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    const auto addEntry = [toolBar](const char *icon, const QString &text) {
+        return toolBar->addAction(QIcon(QString::fromLatin1(icon)), text);
+    };
+    connect(addEntry(":/icons/icons8/icon-start.png", QStringLiteral("虚链路配置")),
+            &QAction::triggered,
+            this,
+            &MainWindow::vLineEditor);
+    connect(addEntry(":/icons/icons8/icon-analysis.png", QStringLiteral("流量配置")),
+            &QAction::triggered,
+            this,
+            &MainWindow::flowEditor);
+    // The planning-mode chooser behind this entry comes with the planning entries.
+    addEntry(":/icons/icons8/icon-param.png", QStringLiteral("调度规划"));
+    connect(addEntry(":/icons/icons8/icon-flow.png", QStringLiteral("规划结果")),
+            &QAction::triggered,
+            this,
+            &MainWindow::dadaInfo);
+
+    toolBar->setStyleSheet(QStringLiteral("padding:6px;"));
+    auto *spacer = new QWidget(toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    toolBar->addWidget(spacer);
+    toolBar->setMovable(true);
+    addToolBar(Qt::LeftToolBarArea, toolBar);
+}
+
+void MainWindow::createMenuBar()
+{
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("Menubar"));
+    QMenu *fileMenu = menuBar->addMenu(QStringLiteral("文件"));
+
+    // The project and interchange commands come with the project file and the
+    // import and export dialogs.
+    QAction *openProjectAction = fileMenu->addAction(QStringLiteral("打开工程"));
+    openProjectAction->setShortcut(QKeySequence::Open);
+    saveProjectAction = fileMenu->addAction(QStringLiteral("保存工程"));
+    saveProjectAction->setShortcut(QKeySequence::Save);
+    importAction = fileMenu->addAction(QStringLiteral("导入vsk规范"));
+    importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    exportAction = fileMenu->addAction(QStringLiteral("导出vsk规范"));
+    exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);
+
+    setMenuBar(menuBar);
+}
+
+void MainWindow::createStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    auto *logo = new QLabel(bar);
+    logo->setPixmap(QPixmap(QStringLiteral(":/icons/logo_blue.png")));
+    logo->setScaledContents(true);
+    logo->setMaximumSize(100, 25);
+    bar->addPermanentWidget(logo);
+    setStatusBar(bar);
+}
+
+void MainWindow::restoreWindowSettings()
+{
+    QSettings settings;
+    // Resized first even when maximised, so that leaving the maximised state
+    // returns to the remembered size rather than the minimum.
+    resize(settings.value(SizeKey, DefaultSize).toSize());
+    if (settings.value(MaximizedKey, false).toBool())
+        showMaximized();
+}
+
+void MainWindow::saveWindowSettings()
+{
+    QSettings settings;
+    settings.setValue(MaximizedKey, isMaximized());
+    if (!isMaximized())
+        settings.setValue(SizeKey, size());
+    settings.sync();
+}
+
+QDockWidget *MainWindow::createBottomDock(const QString &title, const QString &objectName)
+{
+    auto *dock = new QDockWidget(title, this);
+    dock->setObjectName(objectName);
+    dock->setWidget(new QWidget(dock));
+    return dock;
+}
+
+QDockWidget *MainWindow::createVLineDock()
+{
+    return createBottomDock(QStringLiteral("虚链路配置"), QStringLiteral("VLineEditorDock"));
+}
+
+QDockWidget *MainWindow::createFlowDock()
+{
+    return createBottomDock(QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"));
+}
+
+QDockWidget *MainWindow::createResultDock()
+{
+    return createBottomDock(QStringLiteral("规划结果"), QStringLiteral("ResultDock"));
+}
+
+// One rule for all three docks: the first use builds and shows the dock, later
+// uses hide a visible dock and bring a hidden one back into the dock area. A
+// dock behind another tab counts as hidden and comes to the front: the toolkit
+// keeps it visible but moves it out of its parent's view.
+void MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create)
+{
+    if (!dock) {
+        dock = create();
+        addDockWidget(Qt::BottomDockWidgetArea, dock);
+        dock->show();
+        // The two editor docks share one tabbed area, the flow dock always
+        // stacked onto the virtual-link dock.
+        if (dock != resultDock && vLineDock && flowDock)
+            tabifyDockWidget(vLineDock, flowDock);
+        return;
+    }
+    if (dock->isVisible() && !dock->visibleRegion().isEmpty()) {
+        dock->hide();
+        return;
+    }
+    dock->setFloating(false);
+    dock->show();
+    dock->raise();
+}

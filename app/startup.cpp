@@ -1,0 +1,44 @@
+#include "startup.h"
+
+#include "appidentity.h"
+#include "splashwindow.h"
+#include "tracesink.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QIcon>
+
+#include <thread>
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(AppIdentity::ApplicationName));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(AppIdentity::OrganizationDomain));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(AppIdentity::OrganizationName));
+}
+
+void routeEngineTrace()
+{
+    vivivu::setTraceSink(
+        [](const std::string &line) { qDebug().noquote() << QString::fromStdString(line); });
+}
+
+int runApplication(QApplication &app)
+{
+    app.setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    SplashWindow splash;
+    splash.show();
+    splash.startWorker();
+    // Nothing processes events during the wait, so the worker's signals reach the
+    // splash only once the event loop runs.
+    sleepAtLeast(SplashDuration);
+    return app.exec();
+}
+
+void sleepAtLeast(std::chrono::milliseconds duration)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + duration;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
+        std::this_thread::sleep_for(end - now);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The program's start-up sequence, kept apart from main() so that tests run it
+// on their own application object.
+
+#include <chrono>
+
+class QApplication;
+
+// How long the splash stays up before the event loop starts, at the least.
+inline constexpr std::chrono::milliseconds SplashDuration{2000};
+
+// Names that locate the settings store; set before the application object
+// exists.
+void setApplicationIdentity();
+
+// Sends the engine's trace lines to the toolkit's debug output.
+void routeEngineTrace();
+
+// Shows the splash, keeps it up for SplashDuration, then runs the event loop;
+// the splash opens the main window once the loop runs. Returns the loop's exit
+// code, after the splash has been destroyed.
+int runApplication(QApplication &app);
+
+// Sleeps on the monotonic clock until `duration` has passed, without processing
+// events.
+void sleepAtLeast(std::chrono::milliseconds duration);

@@ -1,0 +1,77 @@
+#include "prompts.h"
+
+#include <QFileDialog>
+
+namespace Prompts {
+
+namespace {
+
+MessageHandler &messageHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+FileDialogHandler &fileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+void execMessageBox(const MessageRequest &request)
+{
+    QMessageBox box(request.icon, request.title, request.text, QMessageBox::Ok, request.parent);
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
+    box.exec();
+}
+
+QString execFileDialog(const FileDialogRequest &request)
+{
+    QFileDialog::Options options;
+    if (request.nonNative)
+        options |= QFileDialog::DontUseNativeDialog;
+    switch (request.kind) {
+    case FileDialogRequest::OpenFile:
+        return QFileDialog::getOpenFileName(
+            request.parent, request.caption, request.directory, request.filter, nullptr, options);
+    case FileDialogRequest::SaveFile:
+        return QFileDialog::getSaveFileName(
+            request.parent, request.caption, request.directory, request.filter, nullptr, options);
+    case FileDialogRequest::ExistingDirectory:
+        return QFileDialog::getExistingDirectory(request.parent,
+                                                 request.caption,
+                                                 request.directory,
+                                                 options | QFileDialog::ShowDirsOnly);
+    }
+    return QString();
+}
+
+} // namespace
+
+void showMessage(const MessageRequest &request)
+{
+    if (const MessageHandler &handler = messageHandler())
+        handler(request);
+    else
+        execMessageBox(request);
+}
+
+QString askPath(const FileDialogRequest &request)
+{
+    if (const FileDialogHandler &handler = fileDialogHandler())
+        return handler(request);
+    return execFileDialog(request);
+}
+
+void setMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}
+
+void setFileDialogHandler(FileDialogHandler handler)
+{
+    fileDialogHandler() = std::move(handler);
+}
+
+} // namespace Prompts

@@ -1,0 +1,52 @@
+#pragma once
+
+// The one way the program puts a modal question to the user: message boxes and
+// file dialogs. By default a request opens the toolkit's box and returns when
+// the user dismisses it; tests install handlers that record the request and
+// answer it at once, so that no box ever blocks them.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct MessageRequest
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
+    QString title;
+    QString text;
+    // Shown behind the box's "Show Details..." button; a box without details
+    // has none.
+    QString details;
+};
+
+struct FileDialogRequest
+{
+    enum Kind { OpenFile, SaveFile, ExistingDirectory };
+
+    Kind kind = OpenFile;
+    QWidget *parent = nullptr;
+    QString caption;
+    QString directory;
+    QString filter; // unused for ExistingDirectory
+    bool nonNative = false;
+};
+
+namespace Prompts {
+
+using MessageHandler = std::function<void(const MessageRequest &request)>;
+// Returns the chosen path, or an empty text when the user cancelled.
+using FileDialogHandler = std::function<QString(const FileDialogRequest &request)>;
+
+// A box with a single OK button; returns when it has been answered.
+void showMessage(const MessageRequest &request);
+QString askPath(const FileDialogRequest &request);
+
+// An empty handler brings back the toolkit's boxes.
+void setMessageHandler(MessageHandler handler);
+void setFileDialogHandler(FileDialogHandler handler);
+
+} // namespace Prompts

@@ -1,0 +1,241 @@
+// The planning driver: every result code of both phases gives its box and final
+// status text, no file of an earlier run survives a run, a second start during a
+// run is ignored, and the real engine runs through the main window.
+
+#include "apptestsupport.h"
+#include "mainwindow.h"
+#include "planningdriver.h"
+#include "startup.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+const QString Preprocessing = QStringLiteral("vivivu 预处理");
+const QString Planning = QStringLiteral("vivivu 流量规划");
+const QString PreprocessingBusy = QStringLiteral("调度算法预处理中...");
+const QString PreprocessingDone = QStringLiteral("调度算法预处理完毕");
+const QString PlanningBusy = QStringLiteral("调度算法规划中...");
+const QString PlanningDone = QStringLiteral("调度算法规划完毕");
+const QString HsFile = QStringLiteral("OutputXML/vsk_hs.xml");
+const QString PlanFile = QStringLiteral("OutputXML/vsk_output.xml");
+
+struct OutcomeRow
+{
+    int preprocessingCode;
+    int planningCode;
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QStringList statusTexts;
+};
+
+// What a fake phase saw when it ran.
+struct PhaseCall
+{
+    QString statusText;
+    bool hsFileExisted;
+    bool planFileExisted;
+};
+
+PhaseResult fakeOutcome(int code)
+{
+    return {code, code == 0 ? QString() : QStringLiteral("reason for %1").arg(code)};
+}
+
+// A phase that notes what it saw and returns `code`.
+EnginePhase fakePhase(const QStatusBar &statusBar, QVector<PhaseCall> &calls, int code)
+{
+    return [&statusBar, &calls, code] {
+        calls.append({statusBar.currentMessage(), QFile::exists(HsFile), QFile::exists(PlanFile)});
+        return fakeOutcome(code);
+    };
+}
+
+const QString MinimalInput
+    = QStringLiteral(R"(<vsk_input xmlns="urn:ietf:params:xml:ns:yang:vsk_input">
+<topology>
+<hosts>
+<host><hostname>"H1"</hostname><nodeID>0</nodeID><opts><MAC>"00:00:00:00:00:01"</MAC><MTU>1500</MTU><buffernum>0</buffernum></opts></host>
+<host><hostname>"H2"</hostname><nodeID>2</nodeID><opts><MAC>"00:00:00:00:00:03"</MAC><MTU>1500</MTU><buffernum>0</buffernum></opts></host>
+</hosts>
+<switches>
+<switch><switchname>"SW1"</switchname><nodeID>1</nodeID><opts><MAC>"00:00:00:00:00:02"</MAC><portnum>8</portnum><MTU>1500</MTU><buffernum>4</buffernum></opts></switch>
+</switches>
+<links>
+<link><srcnode>"H1"</srcnode><dstnode>"SW1"</dstnode><srcport>0</srcport><dstport>1</dstport><opts><bandwidth>1000</bandwidth></opts></link>
+<link><srcnode>"SW1"</srcnode><dstnode>"H2"</dstnode><srcport>2</srcport><dstport>0</dstport><opts><bandwidth>1000</bandwidth></opts></link>
+</links>
+</topology>
+<virtuallinks>
+<virtuallink><vlid>1</vlid><datapath>"%1"</datapath></virtuallink>
+</virtuallinks>
+<flows>
+<flow><type>"TT"</type><flowID>7</flowID><period>1000</period><size>64</size><vlid>1</vlid><talker><name>"H1"</name><txwin>[0,400]</txwin></talker><listeners><listener><name>"H2"</name><rxwin>[0,1000]</rxwin></listener></listeners></flow>
+</flows>
+</vsk_input>
+)");
+
+} // namespace
+
+Q_DECLARE_METATYPE(OutcomeRow)
+
+class TestPlanningDriver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setApplicationIdentity(); }
+
+    void outcome_data()
+    {
+        QTest::addColumn<OutcomeRow>("row");
+        const QStringList stopped{PreprocessingBusy, PreprocessingDone};
+        const QStringList planned{PreprocessingBusy, PreprocessingDone, PlanningBusy, PlanningDone};
+        const auto warning = QMessageBox::Warning;
+        QTest::newRow("preprocessing: no input file")
+            << OutcomeRow{-2, 0, warning, Preprocessing, "找不到vsk_input.xml文件", stopped};
+        QTest::newRow("preprocessing: unreadable input") << OutcomeRow{
+            -1, 0, warning, Preprocessing, "vsk_input.xml文件解析错误，请检查文件格式", stopped};
+        QTest::newRow("preprocessing: unreasonable window")
+            << OutcomeRow{-3, 0, warning, Preprocessing, "输入的时间窗口不合理", stopped};
+        QTest::newRow("preprocessing: cannot write")
+            << OutcomeRow{-4,
+                          0,
+                          warning,
+                          Preprocessing,
+                          "无法写入vsk_hs.xml文件，请检查OutputXML文件夹的权限",
+                          stopped};
+        QTest::newRow("planning: success")
+            << OutcomeRow{0, 0, QMessageBox::Information, Planning, "规划成功", planned};
+        QTest::newRow("planning: no intermediate file")
+            << OutcomeRow{0, -2, warning, Planning, "找不到vsk_hs.xml文件", planned};
+        QTest::newRow("planning: unreadable intermediate file") << OutcomeRow{
+            0, -1, warning, Planning, "vsk_hs.xml文件解析错误，请检查文件格式", planned};
+        QTest::newRow("planning: conflicts unresolved")
+            << OutcomeRow{0, -3, warning, Planning, "冲突消解失败，规划终止", planned};
+        QTest::newRow("planning: cannot write")
+            << OutcomeRow{0,
+                          -4,
+                          warning,
+                          Planning,
+                          "无法写入vsk_output.xml文件，请检查OutputXML文件夹的权限",
+                          planned};
+    }
+
+    void outcome()
+    {
+        QFETCH(OutcomeRow, row);
+        TestWorkspace workspace;
+        workspace.writeFile(HsFile, "stale");
+        workspace.writeFile(PlanFile, "stale");
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+        QSignalSpy statusTexts(&statusBar, &QStatusBar::messageChanged);
+        QVector<PhaseCall> preprocessingCalls;
+        QVector<PhaseCall> planningCalls;
+        PlanningDriver driver({fakePhase(statusBar, preprocessingCalls, row.preprocessingCode),
+                               fakePhase(statusBar, planningCalls, row.planningCode)});
+
+        const int failingCode
+            = row.preprocessingCode != 0 ? row.preprocessingCode : row.planningCode;
+        QCOMPARE(driver.run(statusBar), failingCode);
+
+        QCOMPARE(boxes.messages().size(), 1);
+        const MessageRequest &box = boxes.messages().first();
+        QCOMPARE(box.icon, row.icon);
+        QCOMPARE(box.title, row.title);
+        QCOMPARE(box.text, row.text);
+        QCOMPARE(box.details, fakeOutcome(failingCode).reason);
+        QCOMPARE(box.parent, nullptr);
+
+        QStringList shown;
+        for (const QList<QVariant> &signal : statusTexts)
+            shown << signal.first().toString();
+        QCOMPARE(shown, row.statusTexts);
+        QCOMPARE(statusBar.currentMessage(), row.statusTexts.last());
+
+        QCOMPARE(preprocessingCalls.size(), 1);
+        QCOMPARE(preprocessingCalls.first().statusText, PreprocessingBusy);
+        QVERIFY(!preprocessingCalls.first().hsFileExisted);
+        QVERIFY(!preprocessingCalls.first().planFileExisted);
+        QCOMPARE(planningCalls.size(), row.preprocessingCode == 0 ? 1 : 0);
+        if (!planningCalls.isEmpty())
+            QCOMPARE(planningCalls.first().statusText, PlanningBusy);
+        if (failingCode != 0)
+            QVERIFY(!QFile::exists(PlanFile));
+    }
+
+    // A start request delivered while the status texts are being painted.
+    void startDuringRunIsIgnored()
+    {
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+        int preprocessingRuns = 0;
+        int nestedResult = 0;
+        PlanningDriver *driverInUse = nullptr;
+        PlanningDriver driver({[&] {
+                                   ++preprocessingRuns;
+                                   if (preprocessingRuns == 1)
+                                       nestedResult = driverInUse->run(statusBar);
+                                   return PhaseResult{};
+                               },
+                               [] {
+                                   return PhaseResult{};
+                               }});
+        driverInUse = &driver;
+
+        QCOMPARE(driver.run(statusBar), 0);
+        QCOMPARE(nestedResult, PlanningDriver::AlreadyRunning);
+        QCOMPARE(preprocessingRuns, 1);
+        QCOMPARE(boxes.messages().size(), 1);
+
+        // The guard ends with the run.
+        QCOMPARE(driver.run(statusBar), 0);
+        QCOMPARE(preprocessingRuns, 2);
+    }
+
+    void realEngine_data()
+    {
+        QTest::addColumn<QString>("input"); // null: no ResourceXML folder
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detailsMention");
+
+        QTest::newRow("plannable network")
+            << MinimalInput.arg(QStringLiteral("H1,SW1,H2")) << 0 << "规划成功" << QString();
+        QTest::newRow("data path through an unknown node")
+            << MinimalInput.arg(QStringLiteral("H1,SW9,H2")) << -1
+            << "vsk_input.xml文件解析错误，请检查文件格式"
+            << "SW9";
+        QTest::newRow("no input folder")
+            << QString() << -2 << "找不到vsk_input.xml文件" << QString();
+    }
+
+    void realEngine()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, detailsMention);
+        TestWorkspace workspace;
+        if (!input.isNull())
+            workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), input.toUtf8());
+        MessageRecorder boxes;
+        MainWindow window({});
+
+        QCOMPARE(window.callAlgorithm(), code);
+        QCOMPARE(boxes.messages().size(), 1);
+        QCOMPARE(boxes.messages().first().text, text);
+        QVERIFY2(boxes.messages().first().details.contains(detailsMention),
+                 qPrintable(boxes.messages().first().details));
+        QCOMPARE(QFile::exists(PlanFile), code == 0);
+    }
+};
+
+QTEST_MAIN(TestPlanningDriver)
+#include "tst_planningdriver.moc"

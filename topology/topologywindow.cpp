@@ -1,0 +1,5 @@
+#include "topologywindow.h"
+
+TopologyWindow::TopologyWindow(QWidget *parent)
+    : QMainWindow(parent)
+{}
