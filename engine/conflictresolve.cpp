@@ -4,6 +4,9 @@
 #include "resultcodes.h"
 #include "tracesink.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace vivivu {
 
 namespace {
@@ -56,31 +59,54 @@ LookAheadWindows collectWindows(const PortToResolve &port, bool talkerKind)
     return result;
 }
 
+// The slots 0 .. last, all free at the start. A search at one port passes at
+// most as many used cells as there are hops, plus one cell per look-ahead hop,
+// so it never goes further than `reach` past the latest window start there:
+// cells are held up to that bound only (a window end far in the future costs
+// no memory), and any later cell reads as free.
 class SlotTable
 {
 public:
-    explicit SlotTable(int32_t maxSlot)
-        : used(size_t(maxSlot) + 1, 0)
-        , last(maxSlot)
+    SlotTable(int32_t last, int32_t reach)
+        : used(size_t(std::min(last, reach)) + 1, 0)
+        , last(last)
     {}
 
-    bool isUsed(int32_t s) const { return used[size_t(s)] != 0; }
-    void mark(int32_t s) { used[size_t(s)] = 1; }
-    void unmark(int32_t s) { used[size_t(s)] = 0; }
+    bool isUsed(int32_t s) const { return size_t(s) < used.size() && used[size_t(s)] != 0; }
+    void mark(int32_t s) { setUsed(s, 1); }
+    void unmark(int32_t s) { setUsed(s, 0); }
 
     // The smallest free slot at or after `from` (from >= 0); last + 1 when none.
     int32_t firstFreeFrom(int32_t from) const
     {
         int32_t s = from;
-        while (s <= last && used[size_t(s)])
+        while (s <= last && isUsed(s))
             ++s;
         return s;
     }
 
 private:
+    void setUsed(int32_t s, char value)
+    {
+        if (size_t(s) < used.size())
+            used[size_t(s)] = value;
+    }
+
     std::vector<char> used;
     int32_t last;
 };
+
+// The latest window start at the port plus room for every hop twice.
+int32_t reachableSlots(const LookAheadWindows &talkers, const LookAheadWindows &bridges)
+{
+    int64_t latest = 0;
+    for (const LookAheadWindows *kind : {&talkers, &bridges}) {
+        for (const SlotWindow &w : kind->windows)
+            latest = std::max<int64_t>(latest, w.start);
+    }
+    const int64_t hops = int64_t(talkers.windows.size() + bridges.windows.size());
+    return int32_t(std::min<int64_t>(latest + 2 * hops + 2, std::numeric_limits<int32_t>::max()));
+}
 
 std::string instanceName(const TTStreamInstance &instance)
 {
@@ -116,9 +142,9 @@ void assignSlot(PortToResolve &port, size_t member, int32_t s)
 int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
 {
     trace("conflictResolve");
-    SlotTable table(maxSlot);
     const LookAheadWindows talkerWindows = collectWindows(port, true);
     const LookAheadWindows bridgeWindows = collectWindows(port, false);
+    SlotTable table(maxSlot, reachableSlots(talkerWindows, bridgeWindows));
     const std::string where
         = " at node " + std::to_string(port.nodeID) + " outport " + std::to_string(port.outport);
 

@@ -98,6 +98,7 @@ private slots:
     void intermediateFileRefusals();
     void numbersReadTheCWay();
     void emptyIntermediateFile();
+    void windowsEndingFarAhead();
     void planCheck_data();
     void planCheck();
     void unwritablePlan();
@@ -474,6 +475,29 @@ void tst_Planning::emptyIntermediateFile()
     std::stringstream text;
     text << plan.rdbuf();
     QVERIFY2(text.str().find("<flows/>") != std::string::npos, text.str().c_str());
+}
+
+void tst_Planning::windowsEndingFarAhead()
+{
+    // A slot table up to slot 2,000,000,000 is never laid out in full.
+    ScopedWorkingDirectory wd;
+    HsFixture hs;
+    for (int flow = 1; flow <= 3; ++flow)
+        hs.instance(flow,
+                    0,
+                    {{1,
+                      1,
+                      "[0,1999999990]",
+                      {bridge(10, flow, "[1,1999999995]")},
+                      20 + flow,
+                      1,
+                      "[1,2000000000]"}});
+    hs.write();
+    TTPlanner planner;
+    QCOMPARE(planner.run(), 0);
+    QCOMPARE(planner.maxSlot, 2000000000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(planner.TTStreamInstanceList.at(size_t(i)).paths.at(0).txSlot, i);
 }
 
 void tst_Planning::planCheck_data()
