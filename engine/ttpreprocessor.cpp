@@ -109,13 +109,20 @@ int checkClusterCycle(TTPreprocessor &pre)
     };
     if (pre.clusterCycle > std::numeric_limits<uint32_t>::max())
         return refuse("the cluster cycle of the flow periods exceeds 4294967295 microseconds");
+    uint64_t total = 0;
     for (const TTFlow &flow : pre.flows) {
         const uint64_t count = pre.clusterCycle / flow.period;
         if (count > MaxInstancesPerFlow)
             return refuse("flow " + std::to_string(flow.flowID) + " has " + std::to_string(count)
                           + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
                           + " microseconds; at most 65536 are possible");
+        total += count;
     }
+    if (total > MaxInstances)
+        return refuse("the flows have " + std::to_string(total)
+                      + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
+                      + " microseconds; at most " + std::to_string(MaxInstances)
+                      + " can be planned");
     return Success;
 }
 

@@ -46,5 +46,8 @@ void traceInstanceList(const std::vector<TTStreamInstance> &instances);
 
 // Largest number of instances one flow may have: the sequence number is 16 bits.
 constexpr uint64_t MaxInstancesPerFlow = 65536;
+// Largest number of instances of a whole network: planning holds some 7 kB per
+// instance, so this keeps a run within a few gigabytes of memory.
+constexpr uint64_t MaxInstances = 1000000;
 
 } // namespace vivivu

@@ -443,6 +443,15 @@ void tst_Preprocessing::refusals_data()
          {"<period>2000</period>", "<period>13107400</period>"}},
         parse,
         "flow 1 has 65537 instances");
+    {
+        // 16 flows of 65536 instances each in a cycle of 13107200 µs.
+        InputFixture many = oneSwitchPath();
+        for (int flow = 1; flow <= 16; ++flow)
+            many.flow(flow, 200, 1, "h1", "[0,200]", {{"h2", "[0,200]"}});
+        many.flow(17, 13107200, 1, "h1", "[0,200]", {{"h2", "[0,200]"}});
+        QTest::newRow("more than a million instances")
+            << many.text() << parse << std::string("1048577 instances");
+    }
     row("duplicate flowID",
         {{"<flowID>2</flowID>", "<flowID>1</flowID>"}},
         parse,
