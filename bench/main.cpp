@@ -31,6 +31,8 @@ prints a Markdown table of the figures.
   --timeout S      end a measurement after S seconds (default 120)
   --floor-detail   also print the parts of the file-work floor
   --keep           keep the working directories and print where they are
+  --planner NAME   the planner of the planning phase: literal (default) or
+                   search (its iterations column counts placements)
 )";
 
 std::string cpuModel()
@@ -82,6 +84,12 @@ int main(int argc, char **argv)
             names.push_back(argv[++i]);
         } else if (arg == "--repeat" && hasValue) {
             rounds = unsigned(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--planner" && hasValue
+                   && (argv[i + 1] == std::string("literal")
+                       || argv[i + 1] == std::string("search"))) {
+            options.planner = argv[++i] == std::string("search")
+                                  ? vivivu::PlannerKind::Search
+                                  : vivivu::PlannerKind::ConflictResolution;
         } else if (arg == "--timeout" && hasValue) {
             options.timeoutSeconds = unsigned(std::max(1, std::atoi(argv[++i])));
         } else {
@@ -108,7 +116,10 @@ int main(int argc, char **argv)
 
     std::cout << "Machine: " << cpuModel() << ", " << std::thread::hardware_concurrency()
               << " hardware threads (each measurement runs on one). A measuring child starts at "
-              << currentRssKb() / 1024 << " MB resident.\n\n";
+              << currentRssKb() / 1024 << " MB resident.";
+    if (options.planner == vivivu::PlannerKind::Search)
+        std::cout << " Planner: search (iterations: its placements).";
+    std::cout << "\n\n";
     // Rounds over all networks rather than repeats of one measurement, so that
     // a burst of load on the machine spoils one run of a network, not all.
     std::vector<NamedResult> results;

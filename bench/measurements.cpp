@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -30,11 +31,13 @@ struct GenerationReport
 };
 
 template<typename Phase>
-PhaseReport runPhase()
+PhaseReport runPhase(const MeasureOptions &options)
 {
     PhaseReport report;
     const Clock::time_point start = Clock::now();
     auto phase = std::make_unique<Phase>();
+    if constexpr (std::is_same_v<Phase, TTPlanner>)
+        phase->options.kind = options.planner;
     report.code = phase->run();
     if constexpr (std::is_same_v<Phase, TTPlanner>)
         report.iterations = phase->iterations;
@@ -64,8 +67,9 @@ double secondsOf(const FloorReport &r)
 }
 
 template<typename Report>
-ChildOutcome<Report>
-measure(const std::string &folder, const MeasureOptions &options, Report (*work)())
+ChildOutcome<Report> measure(const std::string &folder,
+                             const MeasureOptions &options,
+                             const std::function<Report()> &work)
 {
     return runInChild<Report>(folder, options.timeoutSeconds, work);
 }
@@ -111,13 +115,15 @@ CaseResult measureCase(const netgen::NetworkSpec &spec, const MeasureOptions &op
         result.error = generated.finished ? generated.report.error : generated.failure;
     } else {
         result.network = generated.report.summary;
-        result.preprocessing = measure(result.folder, options, runPhase<TTPreprocessor>);
+        result.preprocessing = measure<PhaseReport>(
+            result.folder, options, [&options] { return runPhase<TTPreprocessor>(options); });
         result.hsBytes = fileSize(fs::path(result.folder) / "OutputXML" / "vsk_hs.xml");
         if (result.preprocessing.finished && result.preprocessing.report.code == 0) {
             result.planned = true;
-            result.planning = measure(result.folder, options, runPhase<TTPlanner>);
+            result.planning = measure<PhaseReport>(
+                result.folder, options, [&options] { return runPhase<TTPlanner>(options); });
         }
-        result.floor = measure(result.folder, options, runFloor);
+        result.floor = measure<FloorReport>(result.folder, options, runFloor);
         result.floorHsBytes = fileSize(fs::path(result.folder) / "FloorXML" / "vsk_hs.xml");
     }
 

@@ -8,6 +8,7 @@
 #include "childprocess.h"
 #include "filefloor.h"
 #include "networkgenerator.h"
+#include "ttplanner.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ struct MeasureOptions
 {
     unsigned timeoutSeconds = 120; // per child
     bool keepFolders = false;
+    PlannerKind planner = PlannerKind::ConflictResolution; // of the planning phase
 };
 
 // One engine phase: construction, run and destruction of its object.

@@ -9,16 +9,19 @@
 #include "workingfiles.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int UsageError = 64;
 
-const char *const Usage = R"(Usage: vivivu-plan [-C DIR] [--verbose]
+const char *const Usage = R"(Usage: vivivu-plan [-C DIR] [--planner literal|search] [--time-limit S]
+                   [--explain] [--verbose]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -27,9 +30,16 @@ writes OutputXML/vsk_hs.xml) and then planning (which writes the plan
 OutputXML/vsk_output.xml).
 
 Options:
-  -C DIR      work in DIR instead of the current directory
-  --verbose   write the engine's trace to stderr
-  -h, --help  show this text
+  -C DIR            work in DIR instead of the current directory
+  --planner NAME    literal (the default): conflict resolution port by port in
+                    order of conflict degree; search: propagation and repair
+                    search over whole instances, which finds a plan where the
+                    literal planner gives up, or proves that there is none
+  --time-limit S    let the search planner give up after S seconds (default 10)
+  --explain         on -3, print what lies behind the reason; for the literal
+                    planner, also whether the search planner finds a plan
+  --verbose         write the engine's trace to stderr
+  -h, --help        show this text
 
 On success one summary line goes to stdout and the exit status is 0. On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
@@ -42,21 +52,52 @@ struct Options
 {
     std::string directory;
     bool verbose = false;
+    bool explain = false;
+    vivivu::PlannerOptions planner;
 };
+
+// The planner named on the command line; false for an unknown name.
+bool parsePlanner(const std::string &name, vivivu::PlannerKind &kind)
+{
+    if (name != "literal" && name != "search")
+        return false;
+    kind = name == "search" ? vivivu::PlannerKind::Search : vivivu::PlannerKind::ConflictResolution;
+    return true;
+}
+
+bool parseSeconds(const std::string &text, double &seconds)
+{
+    char *end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && seconds > 0;
+}
 
 bool parseOptions(int argc, char **argv, Options &options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        bool valid = true;
         if (arg == "-h" || arg == "--help") {
             std::cout << Usage;
             std::exit(0);
         } else if (arg == "--verbose") {
             options.verbose = true;
-        } else if (arg == "-C" && i + 1 < argc) {
+        } else if (arg == "--explain") {
+            options.explain = true;
+        } else if (arg == "-C" && hasValue) {
             options.directory = argv[++i];
+        } else if (arg == "--planner" && hasValue) {
+            valid = parsePlanner(argv[++i], options.planner.kind);
+        } else if (arg == "--time-limit" && hasValue) {
+            valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
             std::cerr << "vivivu-plan: unknown argument '" << arg << "'\n\n" << Usage;
+            return false;
+        }
+        if (!valid) {
+            std::cerr << "vivivu-plan: invalid value '" << argv[i] << "' for " << arg << "\n\n"
+                      << Usage;
             return false;
         }
     }
@@ -78,6 +119,29 @@ int reportFailure(vivivu::Phase phase, int code, const std::string &reason)
     if (!reason.empty())
         std::cerr << "  reason: " << reason << '\n';
     return -code;
+}
+
+void printExplanation(const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines)
+        std::cerr << "    " << line << '\n';
+}
+
+// After the literal planner gave up: plans the same intermediate file with the
+// search planner, without writing a plan file, and says what it found.
+void explainWithSearch(const vivivu::PlannerOptions &literal)
+{
+    vivivu::TTPlanner search;
+    search.options = literal;
+    search.options.kind = vivivu::PlannerKind::Search;
+    search.options.writePlan = false;
+    const int code = search.run();
+    if (code == 0) {
+        std::cerr << "  the search planner finds a plan (run with --planner search to write it)\n";
+    } else {
+        std::cerr << "  the search planner finds none (" << code << "): " << search.reason << '\n';
+        printExplanation(search.explanation);
+    }
 }
 
 } // namespace
@@ -111,11 +175,20 @@ int main(int argc, char **argv)
     pre = vivivu::TTPreprocessor();
 
     vivivu::TTPlanner planner;
-    if (const int code = planner.run())
-        return reportFailure(vivivu::Phase::Planning, code, planner.reason);
+    planner.options = options.planner;
+    const bool search = options.planner.kind == vivivu::PlannerKind::Search;
+    if (const int code = planner.run()) {
+        const int status = reportFailure(vivivu::Phase::Planning, code, planner.reason);
+        if (options.explain && code == vivivu::Unschedulable) {
+            printExplanation(planner.explanation);
+            if (!search)
+                explainWithSearch(options.planner);
+        }
+        return status;
+    }
 
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
               << cycle << " us, " << cycle / vivivu::SlotLength << " slots, " << planner.portCount
-              << " ports, " << planner.iterations << " iterations\n";
+              << " ports, " << planner.iterations << (search ? " placements\n" : " iterations\n");
     return 0;
 }

@@ -6,13 +6,16 @@
 #include "outputxml.h"
 #include "plancheck.h"
 #include "resultcodes.h"
+#include "searchplanner.h"
 #include "tracesink.h"
 
 namespace vivivu {
 
 int TTPlanner::run()
 {
+    const PlannerOptions kept = options;
     *this = TTPlanner();
+    options = kept;
     trace("TTPlanning start----------");
     const int read = readHsXml(*this);
     if (read == ParseError) {
@@ -24,8 +27,10 @@ int TTPlanner::run()
         return read;
     }
     const std::vector<TTStreamInstance> asRead = TTStreamInstanceList;
-    if (const int r = ConflictDegreeLoop(*this).run())
-        return r;
+    const int planned = options.kind == PlannerKind::Search ? planBySearch(*this)
+                                                            : ConflictDegreeLoop(*this).run();
+    if (planned)
+        return planned;
     return finishPlan(*this, asRead);
 }
 
@@ -38,7 +43,7 @@ int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)
         planner.reason = "plan check failed: " + violation;
         return Unschedulable;
     }
-    if (const int r = writeOutputXml(planner))
+    if (const int r = planner.options.writePlan ? writeOutputXml(planner) : Success)
         return r;
     trace("TTPlanning end----------");
     return Success;
