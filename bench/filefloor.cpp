@@ -1,5 +1,7 @@
 #include "filefloor.h"
 
+#include "xmlfilewriter.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -148,40 +150,6 @@ void forEachChild(const XMLElement *parent, const char *name, F &&f)
     for (const XMLElement *e = parent->FirstChildElement(name); e; e = e->NextSiblingElement(name))
         f(e);
 }
-
-// tinyxml2's printer with its output gathered in blocks of a megabyte before
-// they go to the file; printing to the FILE* directly makes one library call
-// per tag and text piece.
-class BlockPrinter : public XMLPrinter
-{
-public:
-    explicit BlockPrinter(std::FILE *file)
-        : file(file)
-    {
-        pending.reserve(BlockSize);
-    }
-    ~BlockPrinter() override { flush(); }
-
-protected:
-    void Write(const char *data, size_t size) override
-    {
-        pending.append(data, size);
-        if (pending.size() >= BlockSize)
-            flush();
-    }
-    void Putc(char ch) override { Write(&ch, 1); }
-
-private:
-    void flush()
-    {
-        std::fwrite(pending.data(), 1, pending.size(), file);
-        pending.clear();
-    }
-
-    static constexpr size_t BlockSize = 1 << 20;
-    std::FILE *file;
-    std::string pending;
-};
 
 class Printer
 {

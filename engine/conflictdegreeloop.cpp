@@ -109,17 +109,7 @@ int ConflictDegreeLoop::calcConflictDegree()
 
 int ConflictDegreeLoop::run()
 {
-    int r = calcConflictDegree();
-    while (r != 0) {
-        trace("resolve conflict:", r);
-        if (r < 0) {
-            trace("resolve conflict failed");
-            return r;
-        }
-        ++planner.iterations;
-        r = calcConflictDegree();
-    }
-    return Success;
+    return runIterations([this] { return calcConflictDegree(); }, planner.iterations);
 }
 
 } // namespace vivivu

@@ -12,6 +12,7 @@
 // list from copies of all instances in every iteration.
 
 #include "porthops.h"
+#include "tracesink.h"
 
 #include <cstdint>
 #include <string>
@@ -51,5 +52,23 @@ private:
     std::vector<uint32_t> stamp;
     uint32_t epoch = 0;
 };
+
+// Runs iterations until one returns 0 (no conflicts left) or a negative result,
+// which it returns; counts the successful ones.
+template<typename Iteration>
+int runIterations(Iteration &&calcConflictDegree, uint64_t &iterations)
+{
+    int r = calcConflictDegree();
+    while (r != 0) {
+        trace("resolve conflict:", r);
+        if (r < 0) {
+            trace("resolve conflict failed");
+            return r;
+        }
+        ++iterations;
+        r = calcConflictDegree();
+    }
+    return 0;
+}
 
 } // namespace vivivu

@@ -13,25 +13,28 @@ namespace vivivu {
 
 int TTPlanner::run()
 {
-    const PlannerOptions kept = options;
-    *this = TTPlanner();
-    options = kept;
-    trace("TTPlanning start----------");
-    const int read = readHsXml(*this);
-    if (read == ParseError) {
-        trace("parse vsk_hs.xml failed");
+    if (const int read = startPlanning(*this))
         return read;
-    }
-    if (read == FileNotFound) {
-        trace("cannot find vsk_hs.xml");
-        return read;
-    }
     const std::vector<TTStreamInstance> asRead = TTStreamInstanceList;
     const int planned = options.kind == PlannerKind::Search ? planBySearch(*this)
                                                             : ConflictDegreeLoop(*this).run();
     if (planned)
         return planned;
     return finishPlan(*this, asRead);
+}
+
+int startPlanning(TTPlanner &planner)
+{
+    const PlannerOptions kept = planner.options;
+    planner = TTPlanner();
+    planner.options = kept;
+    trace("TTPlanning start----------");
+    const int read = readHsXml(planner);
+    if (read == ParseError)
+        trace("parse vsk_hs.xml failed");
+    else if (read == FileNotFound)
+        trace("cannot find vsk_hs.xml");
+    return read;
 }
 
 int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)

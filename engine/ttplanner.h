@@ -58,6 +58,10 @@ public:
     uint64_t iterations = 0;
 };
 
+// The first steps of a planning run: resets the planner (all but its options)
+// and reads the intermediate file. Returns 0, -1 or -2.
+int startPlanning(TTPlanner &planner);
+
 // The last steps of a planning run, once every conflict is resolved: final
 // slots, the plan check against the windows as read, and the plan file (unless
 // the options say not to write it). Returns 0, -3 when the plan breaks a rule,

@@ -5,45 +5,45 @@
 
 namespace vivivu {
 
-// The printer's output gathered in large blocks before it goes to the file:
-// the printer itself writes every tag and text piece with its own call.
-class XmlFileWriter::BufferedPrinter : public tinyxml2::XMLPrinter
+namespace {
+constexpr size_t BlockSize = 1 << 20;
+}
+
+BlockPrinter::BlockPrinter(std::FILE *file)
+    : file(file)
 {
-public:
-    explicit BufferedPrinter(std::FILE *file)
-        : file(file)
-    {
-        pending.reserve(BlockSize);
-    }
-    ~BufferedPrinter() override { flush(); }
+    pending.reserve(BlockSize);
+}
 
-    void flush()
-    {
-        if (!pending.empty())
-            std::fwrite(pending.data(), 1, pending.size(), file);
-        pending.clear();
-    }
+BlockPrinter::~BlockPrinter()
+{
+    flush();
+}
 
-protected:
-    void Write(const char *data, size_t size) override
-    {
-        pending.append(data, size);
-        if (pending.size() >= BlockSize)
-            flush();
-    }
-    void Putc(char ch) override { Write(&ch, 1); }
+void BlockPrinter::flush()
+{
+    if (!pending.empty())
+        std::fwrite(pending.data(), 1, pending.size(), file);
+    pending.clear();
+}
 
-private:
-    static constexpr size_t BlockSize = 1 << 20;
-    std::FILE *file;
-    std::string pending;
-};
+void BlockPrinter::Write(const char *data, size_t size)
+{
+    pending.append(data, size);
+    if (pending.size() >= BlockSize)
+        flush();
+}
+
+void BlockPrinter::Putc(char ch)
+{
+    Write(&ch, 1);
+}
 
 XmlFileWriter::XmlFileWriter(const std::string &path)
     : file(std::fopen(path.c_str(), "w"))
 {
     if (file)
-        printer = new BufferedPrinter(file);
+        printer = new BlockPrinter(file);
     else
         error = std::strerror(errno);
 }

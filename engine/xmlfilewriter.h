@@ -11,6 +11,25 @@
 
 namespace vivivu {
 
+// tinyxml2's printer with its output gathered in blocks of a megabyte before
+// they go to the file: printing to the file directly makes one library call per
+// tag and text piece.
+class BlockPrinter : public tinyxml2::XMLPrinter
+{
+public:
+    explicit BlockPrinter(std::FILE *file);
+    ~BlockPrinter() override;
+    void flush();
+
+protected:
+    void Write(const char *data, size_t size) override;
+    void Putc(char ch) override;
+
+private:
+    std::FILE *file;
+    std::string pending;
+};
+
 class XmlFileWriter
 {
 public:
@@ -38,10 +57,8 @@ public:
     const std::string &errorText() const { return error; }
 
 private:
-    class BufferedPrinter;
-
     std::FILE *file = nullptr;
-    BufferedPrinter *printer = nullptr;
+    BlockPrinter *printer = nullptr;
     std::string error;
 };
 

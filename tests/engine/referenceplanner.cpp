@@ -1,9 +1,9 @@
 #include "referenceplanner.h"
 
 #include "conflictdegree.h"
+#include "conflictdegreeloop.h"
 #include "conflictresolve.h"
 #include "flowstatusrevise.h"
-#include "hsxml.h"
 #include "porthops.h"
 #include "resultcodes.h"
 #include "tracesink.h"
@@ -94,28 +94,12 @@ private:
 
 int runReferencePlanner(TTPlanner &planner)
 {
-    planner = TTPlanner();
-    trace("TTPlanning start----------");
-    const int read = readHsXml(planner);
-    if (read == ParseError) {
-        trace("parse vsk_hs.xml failed");
+    if (const int read = startPlanning(planner))
         return read;
-    }
-    if (read == FileNotFound) {
-        trace("cannot find vsk_hs.xml");
-        return read;
-    }
     const std::vector<TTStreamInstance> asRead = planner.TTStreamInstanceList;
     PlainLoop loop(planner);
-    int r = loop.calcConflictDegree();
-    while (r != 0) {
-        trace("resolve conflict:", r);
-        if (r < 0) {
-            trace("resolve conflict failed");
-            return r;
-        }
-        ++planner.iterations;
-        r = loop.calcConflictDegree();
-    }
+    if (const int r
+        = runIterations([&loop] { return loop.calcConflictDegree(); }, planner.iterations))
+        return r;
     return finishPlan(planner, asRead);
 }
