@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QIcon>
+#include <QLoggingCategory>
 
 #include <thread>
 
@@ -17,10 +18,17 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationName(QString::fromLatin1(AppIdentity::OrganizationName));
 }
 
+Q_LOGGING_CATEGORY(engineTrace, "vivivu.engine", QtInfoMsg)
+
 void routeEngineTrace()
 {
-    vivivu::setTraceSink(
-        [](const std::string &line) { qDebug().noquote() << QString::fromStdString(line); });
+    if (!engineTrace().isDebugEnabled()) {
+        vivivu::setTraceSink({});
+        return;
+    }
+    vivivu::setTraceSink([](const std::string &line) {
+        qCDebug(engineTrace).noquote() << QString::fromStdString(line);
+    });
 }
 
 int runApplication(QApplication &app)

@@ -14,7 +14,11 @@ inline constexpr std::chrono::milliseconds SplashDuration{2000};
 // exists.
 void setApplicationIdentity();
 
-// Sends the engine's trace lines to the toolkit's debug output.
+// Sends the engine's trace lines to the toolkit's debug output, in the logging
+// category "vivivu.engine". The category is off unless the logging rules turn
+// it on (QT_LOGGING_RULES="vivivu.engine.debug=true"): a large network's trace
+// runs to hundreds of megabytes, which would hold the window for seconds in
+// every planning run. Without it the engine formats nothing.
 void routeEngineTrace();
 
 // Shows the splash, keeps it up for SplashDuration, then runs the event loop;

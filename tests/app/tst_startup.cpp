@@ -5,10 +5,12 @@
 #include "mainwindow.h"
 #include "splashwindow.h"
 #include "startup.h"
+#include "tracesink.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTest>
 #include <QThreadPool>
@@ -59,6 +61,18 @@ class TestStartup : public QObject
 
 private slots:
     void initTestCase() { setApplicationIdentity(); }
+
+    void engineTraceOnlyWhenItsCategoryIsOn()
+    {
+        routeEngineTrace();
+        QVERIFY(!vivivu::traceEnabled());
+        QLoggingCategory::setFilterRules(QStringLiteral("vivivu.engine.debug=true"));
+        routeEngineTrace();
+        QVERIFY(vivivu::traceEnabled());
+        QLoggingCategory::setFilterRules(QString());
+        routeEngineTrace();
+        QVERIFY(!vivivu::traceEnabled());
+    }
 
     void mainWindowFollowsSplashOnce_data()
     {
