@@ -68,13 +68,16 @@ class SlotTable
 {
 public:
     SlotTable(int32_t last, int32_t reach)
-        : used(size_t(std::min(last, reach)) + 1, 0)
+        : cells(size_t(std::min(last, reach)) + 1)
         , last(last)
-    {}
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i].index = int32_t(i);
+    }
 
-    bool isUsed(int32_t s) const { return size_t(s) < used.size() && used[size_t(s)] != 0; }
-    void mark(int32_t s) { setUsed(s, 1); }
-    void unmark(int32_t s) { setUsed(s, 0); }
+    bool isUsed(int32_t s) const { return size_t(s) < cells.size() && cells[size_t(s)].used; }
+    void mark(int32_t s) { setUsed(s, true); }
+    void unmark(int32_t s) { setUsed(s, false); }
 
     // The smallest free slot at or after `from` (from >= 0); last + 1 when none.
     int32_t firstFreeFrom(int32_t from) const
@@ -86,13 +89,13 @@ public:
     }
 
 private:
-    void setUsed(int32_t s, char value)
+    void setUsed(int32_t s, bool value)
     {
-        if (size_t(s) < used.size())
-            used[size_t(s)] = value;
+        if (size_t(s) < cells.size())
+            cells[size_t(s)].used = value;
     }
 
-    std::vector<char> used;
+    std::vector<SlotCell> cells;
     int32_t last;
 };
 
