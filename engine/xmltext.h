@@ -15,12 +15,6 @@ inline std::string_view elementText(const tinyxml2::XMLElement &e)
     return text ? std::string_view(text) : std::string_view();
 }
 
-// The first child element with this name; null when there is none.
-inline const tinyxml2::XMLElement *child(const tinyxml2::XMLElement &parent, const char *name)
-{
-    return parent.FirstChildElement(name);
-}
-
 // Calls f for the first child named `name` and for every sibling element that
 // follows it, whatever their names: from the first repeated element onward a
 // container holds only such elements. Stops early when f returns non-zero and
