@@ -116,7 +116,7 @@ std::string instanceName(const TTStreamInstance &instance)
     return "flow " + std::to_string(instance.flowID) + " seq " + std::to_string(instance.seq);
 }
 
-void assignSlot(PortToResolve &port, size_t member, int32_t s)
+void assignSlot(const PortToResolve &port, size_t member, int32_t s)
 {
     TTStreamInstance &instance = *port.instances[member];
     const HopRef hop = port.hops[member];

@@ -37,7 +37,6 @@ namespace {
 // Ports grouped by node, in order of first appearance.
 struct NodePorts
 {
-    uint16_t nodeID;
     std::vector<PlanPort> ports;
 };
 
@@ -56,7 +55,7 @@ std::vector<PlanPort> buildPorts(const std::vector<TTStreamInstance> &instances)
             auto n = nodeIndex.find(node);
             if (n == nodeIndex.end()) {
                 n = nodeIndex.emplace(node, nodes.size()).first;
-                nodes.push_back({node, {}});
+                nodes.push_back({});
             }
             std::vector<PlanPort> &ports = nodes[n->second].ports;
             found = where.emplace(key, std::make_pair(n->second, ports.size())).first;
