@@ -6,23 +6,10 @@
 #include "workingfiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStatusBar>
 
 namespace {
-
-void removeOutputFile(const char *fileName)
-{
-    const QDir cwd = QDir::current();
-    const QString folder = QString::fromLatin1(vivivu::OutputFolder);
-    if (!QFileInfo(cwd, folder).isDir())
-        return;
-    QFile::remove(cwd.absolutePath() + QLatin1Char('/') + folder + QLatin1Char('/')
-                  + QString::fromLatin1(fileName));
-}
 
 // The status text is painted before the engine blocks the thread.
 void announce(QStatusBar &statusBar, const QString &text)
@@ -78,10 +65,10 @@ int PlanningDriver::run(QStatusBar &statusBar)
 
 void delHsXml()
 {
-    removeOutputFile(vivivu::HsFileName);
+    vivivu::removeOutputFile(vivivu::HsFileName);
 }
 
 void delOutputXml()
 {
-    removeOutputFile(vivivu::OutputFileName);
+    vivivu::removeOutputFile(vivivu::OutputFileName);
 }

@@ -104,13 +104,6 @@ bool parseOptions(int argc, char **argv, Options &options)
     return true;
 }
 
-void removeWorkingFile(const char *name)
-{
-    std::error_code error;
-    std::filesystem::remove(vivivu::workingPath(std::string(vivivu::OutputFolder) + '/' + name),
-                            error);
-}
-
 int reportFailure(vivivu::Phase phase, int code, const std::string &reason)
 {
     const vivivu::ResultMessage message = vivivu::resultMessage(phase, code);
@@ -163,8 +156,8 @@ int main(int argc, char **argv)
     if (options.verbose)
         vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
 
-    removeWorkingFile(vivivu::HsFileName);
-    removeWorkingFile(vivivu::OutputFileName);
+    vivivu::removeOutputFile(vivivu::HsFileName);
+    vivivu::removeOutputFile(vivivu::OutputFileName);
 
     vivivu::TTPreprocessor pre;
     if (const int code = pre.run())

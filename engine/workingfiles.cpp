@@ -32,4 +32,13 @@ bool ensureDirectory(const std::string &path)
     return fs::is_directory(path, error);
 }
 
+void removeOutputFile(const char *fileName)
+{
+    const std::string folder = workingPath(OutputFolder);
+    if (!isDirectory(folder))
+        return;
+    std::error_code error;
+    fs::remove(folder + '/' + fileName, error);
+}
+
 } // namespace vivivu

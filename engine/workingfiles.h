@@ -23,4 +23,8 @@ bool isRegularFile(const std::string &path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string &path);
 
+// Removes the named file of the OutputXML folder if there is one; a file that
+// cannot be removed stays, silently (the next phase reports what it finds).
+void removeOutputFile(const char *fileName);
+
 } // namespace vivivu

@@ -1,0 +1,154 @@
+// The command-line planner as a script uses it: exit status, summary line,
+// messages and reasons, the removal of an earlier run's files, and the options.
+
+#include "enginetestsupport.h"
+#include "inputfixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Network { None, Multicast, UnreasonableWindow, UnknownNode, Crowded };
+
+void prepare(Network network)
+{
+    InputFixture f;
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1);
+    switch (network) {
+    case Network::None:
+        return;
+    case Network::Multicast:
+        fs::copy(fixturePath("multicast/ResourceXML"), "ResourceXML");
+        return;
+    case Network::UnreasonableWindow:
+        f.virtualLink(1, {"h1,s1,h2"}).flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,200]"}});
+        break;
+    case Network::UnknownNode:
+        f.virtualLink(1, {"h1,s9,h2"});
+        break;
+    case Network::Crowded:
+        fs::copy(std::string(VIVIVU_EXAMPLES_DIR) + "/line-tight/ResourceXML", "ResourceXML");
+        return;
+    }
+    f.write();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run plan(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VIVIVU_PLAN_PROGRAM), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class tst_VivivuPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void run_data();
+    void run();
+    void workingDirectoryMustExist();
+};
+
+void tst_VivivuPlan::run_data()
+{
+    QTest::addColumn<int>("network");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("planWritten");
+
+    QTest::newRow("plans")
+        << int(Network::Multicast) << QStringList() << 0
+        << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, "
+                          "1 iterations\n")
+        << QString() << true;
+    QTest::newRow("no input")
+        << int(Network::None) << QStringList() << 2 << QString()
+        << QStringLiteral(
+               "preprocessing failed (-2): 找不到vsk_input.xml文件 (cannot find the input "
+               "file)\n  reason: there is no folder ")
+        << false;
+    QTest::newRow("refused input") << int(Network::UnknownNode) << QStringList() << 1 << QString()
+                                   << QStringLiteral("names unknown node \"s9\"") << false;
+    QTest::newRow("unreasonable window")
+        << int(Network::UnreasonableWindow) << QStringList() << 3 << QString()
+        << QStringLiteral("preprocessing failed (-3): 输入的时间窗口不合理") << false;
+    QTest::newRow("conflict, explained")
+        << int(Network::Crowded) << QStringList{QStringLiteral("--explain")} << 3 << QString()
+        << QStringLiteral("the search planner finds a plan") << false;
+    QTest::newRow("search planner")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral(" placements\n") << QString() << true;
+    QTest::newRow("unknown planner")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("greedy")} << 64 << QString()
+        << QStringLiteral("invalid value 'greedy' for --planner") << false;
+    QTest::newRow("unknown option")
+        << int(Network::Multicast) << QStringList{QStringLiteral("-x")} << 64 << QString()
+        << QStringLiteral("unknown argument '-x'") << false;
+    QTest::newRow("trace") << int(Network::Multicast) << QStringList{QStringLiteral("--verbose")}
+                           << 0 << QStringLiteral("planned")
+                           << QStringLiteral("TTPlanning end----------") << true;
+}
+
+void tst_VivivuPlan::run()
+{
+    QFETCH(int, network);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, planWritten);
+
+    ScopedWorkingDirectory wd;
+    prepare(Network(network));
+    // An earlier run's files never survive into this one.
+    fs::create_directory("OutputXML");
+    std::ofstream("OutputXML/vsk_hs.xml") << "earlier";
+    std::ofstream("OutputXML/vsk_output.xml") << "earlier";
+
+    const Run result = plan(QStringList{QStringLiteral("-C"), wd.path()} + options);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    if (exitCode == 0)
+        QCOMPARE(result.out.count(QLatin1Char('\n')), 1);
+    if (exitCode != 64) {
+        QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), planWritten);
+        QVERIFY(readWorkingFile("OutputXML/vsk_hs.xml") != "earlier");
+    }
+}
+
+void tst_VivivuPlan::workingDirectoryMustExist()
+{
+    const Run result = plan({QStringLiteral("-C"), QStringLiteral("/nonexistent/vivivu")});
+    QCOMPARE(result.exitCode, 64);
+    QVERIFY(result.err.contains(QStringLiteral("cannot work in '/nonexistent/vivivu'")));
+}
+
+QTEST_GUILESS_MAIN(tst_VivivuPlan)
+#include "tst_vivivuplan.moc"
