@@ -1,7 +1,7 @@
 #include "enginephases.h"
 
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 
 namespace {
 template<typename Phase>

@@ -1,9 +1,9 @@
 #include "planningdriver.h"
 
+#include "core/resultcodes.h"
+#include "core/resultmessages.h"
+#include "core/workingfiles.h"
 #include "prompts.h"
-#include "resultcodes.h"
-#include "resultmessages.h"
-#include "workingfiles.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

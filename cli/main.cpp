@@ -1,12 +1,12 @@
 // vivivu-plan: plans a network from the command line, exactly as the desktop
 // program's planning run does, for scripts and CI.
 
-#include "resultcodes.h"
-#include "resultmessages.h"
-#include "tracesink.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
-#include "workingfiles.h"
+#include "core/resultcodes.h"
+#include "core/resultmessages.h"
+#include "core/tracesink.h"
+#include "core/workingfiles.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <cstdio>
 #include <cstdlib>

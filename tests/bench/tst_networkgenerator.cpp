@@ -2,7 +2,7 @@
 // accepts with the shape the NetworkSpec asks for.
 
 #include "networkgenerator.h"
-#include "ttpreprocessor.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QDir>
 #include <QTemporaryDir>

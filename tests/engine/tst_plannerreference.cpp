@@ -6,9 +6,9 @@
 
 #include "enginetestsupport.h"
 #include "networkgenerator.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 #include "referenceplanner.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
 
 #include <QtTest>
 

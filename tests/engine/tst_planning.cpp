@@ -1,13 +1,13 @@
 // Planning: conflict degrees, conflict resolution, window revision, the plan
 // check, reading the intermediate file and writing the plan file.
 
-#include "conflictdegree.h"
-#include "conflictresolve.h"
 #include "enginetestsupport.h"
-#include "flowstatusrevise.h"
 #include "hsfixture.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/conflictdegree.h"
+#include "plan/conflictresolve.h"
+#include "plan/flowstatusrevise.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // Preprocessing: reading the input file, the cluster cycle, window narrowing,
 // instance expansion, the intermediate file and every refusal.
 
+#include "core/numbertext.h"
 #include "enginetestsupport.h"
 #include "inputfixture.h"
-#include "inputxml.h"
-#include "numbertext.h"
-#include "ttpreprocessor.h"
+#include "io/inputxml.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QtTest>
 

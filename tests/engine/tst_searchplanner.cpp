@@ -4,17 +4,17 @@
 // against brute force, the step limit, determinism, and both planners on
 // generated networks.
 
-#include "alldifferentbounds.h"
 #include "enginetestsupport.h"
-#include "hopplacement.h"
 #include "hsfixture.h"
-#include "hsxml.h"
+#include "io/hsxml.h"
 #include "networkgenerator.h"
-#include "plancheck.h"
-#include "searchmodel.h"
-#include "searchpropagation.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/plancheck.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
+#include "search/alldifferentbounds.h"
+#include "search/hopplacement.h"
+#include "search/searchmodel.h"
+#include "search/searchpropagation.h"
 
 #include <QtTest>
 
