@@ -11,12 +11,21 @@
 
 namespace vivivu {
 
-// Slot numbers of one window, both bounds inclusive. Held end first; every text
-// form writes it as [start,end].
+// Slot numbers of one window, both bounds inclusive. Held end first (the order
+// the planning lists were laid out in); make one with fromStartEnd, and every
+// text form writes it as [start,end].
 struct SlotWindow
 {
     int32_t end = 0;
     int32_t start = 0;
+
+    static constexpr SlotWindow fromStartEnd(int32_t start, int32_t end)
+    {
+        SlotWindow w;
+        w.start = start;
+        w.end = end;
+        return w;
+    }
 
     bool operator==(const SlotWindow &o) const { return end == o.end && start == o.start; }
 };

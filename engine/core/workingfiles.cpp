@@ -32,13 +32,22 @@ bool ensureDirectory(const std::string &path)
     return fs::is_directory(path, error);
 }
 
-void removeOutputFile(const char *fileName)
+std::string outputFilePath(const char *fileName, std::string &reason)
 {
     const std::string folder = workingPath(OutputFolder);
-    if (!isDirectory(folder))
-        return;
+    if (!ensureDirectory(folder)) {
+        reason = "cannot create the folder " + folder;
+        return {};
+    }
+    return folder + '/' + fileName;
+}
+
+void removeOutputFile(const char *fileName)
+{
+    const std::string file = workingPath(OutputFolder) + '/' + fileName;
     std::error_code error;
-    fs::remove(folder + '/' + fileName, error);
+    if (fs::is_regular_file(fs::symlink_status(file, error)))
+        fs::remove(file, error);
 }
 
 } // namespace vivivu

@@ -23,8 +23,13 @@ bool isRegularFile(const std::string &path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string &path);
 
-// Removes the named file of the OutputXML folder if there is one; a file that
-// cannot be removed stays, silently (the next phase reports what it finds).
+// The path of the named file of the OutputXML folder, which is created if
+// needed; empty, with `reason` set, when the folder cannot be created.
+std::string outputFilePath(const char *fileName, std::string &reason);
+
+// Removes the named file of the OutputXML folder if it is a regular file; a
+// file that cannot be removed stays, silently (the next phase reports what it
+// finds).
 void removeOutputFile(const char *fileName);
 
 } // namespace vivivu

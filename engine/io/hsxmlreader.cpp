@@ -5,11 +5,9 @@
 #include "core/tracesink.h"
 #include "core/workingfiles.h"
 #include "io/xmltext.h"
-#include "plan/ttplanner.h"
 
 #include <tinyxml2.h>
 
-#include <algorithm>
 #include <unordered_set>
 
 namespace vivivu {
@@ -23,10 +21,6 @@ using tinyxml2::XMLElement;
 class InstanceReader
 {
 public:
-    explicit InstanceReader(TTPlanner &planner)
-        : planner(planner)
-    {}
-
     std::string read(const XMLElement &e, TTStreamInstance &instance)
     {
         const XMLElement *flowID = e.FirstChildElement("flowID");
@@ -94,7 +88,6 @@ private:
         path.talkerID = u16(*talker, "nodeID");
         path.outport = u16(*talker, "outport");
         path.buffernum = u16(*talker, "buffernum");
-        planner.bufferBound = path.buffernum;
         if (!window(talker->FirstChildElement("schedtxwin"), path.txWin))
             return "a talker schedtxwin that is not of the form [start,end]";
 
@@ -120,35 +113,27 @@ private:
         path.inport = u16(*listener, "inport");
         if (!window(listener->FirstChildElement("schedrxwin"), path.rxWin))
             return "a listener schedrxwin that is not of the form [start,end]";
-        planner.maxSlot = std::max(planner.maxSlot, path.rxWin.end);
         return {};
     }
-
-    TTPlanner &planner;
 };
 
 } // namespace
 
-int readHsXml(TTPlanner &planner)
+int readHsFile(const std::string &path, HsFile &file, std::string &reason)
 {
-    trace("finding vsk_hs.xml----------");
-    planner.maxSlot = 0;
-    const std::string folder = workingPath(OutputFolder);
-    const std::string file = folder + '/' + HsFileName;
-    if (!isDirectory(folder) || !isRegularFile(file)) {
-        planner.reason = "there is no file " + file;
+    file = HsFile();
+    if (!isRegularFile(path)) {
+        reason = "there is no file " + path;
         return FileNotFound;
     }
-    trace(file);
-
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) {
-        planner.reason = file + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "cannot be read");
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        reason = path + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "cannot be read");
         return ParseError;
     }
     trace("parsing vsk_hs.xml----------");
     const auto refuse = [&](const std::string &what) {
-        planner.reason = file + ": " + what;
+        reason = path + ": " + what;
         return ParseError;
     };
     const XMLElement *root = doc.FirstChildElement();
@@ -157,10 +142,10 @@ int readHsXml(TTPlanner &planner)
     const XMLElement *flows = root ? root->FirstChildElement("flows") : nullptr;
     if (!cycle || !slotLen || !flows)
         return refuse("no schedCycle, slotLen or flows");
-    planner.schedCycle = uint32_t(parseLeadingInt64(elementText(*cycle)));
-    planner.slotLen = uint32_t(parseLeadingInt64(elementText(*slotLen)));
+    file.schedCycle = uint32_t(parseLeadingInt64(elementText(*cycle)));
+    file.slotLen = uint32_t(parseLeadingInt64(elementText(*slotLen)));
 
-    InstanceReader reader(planner);
+    InstanceReader reader;
     std::unordered_set<uint32_t> seen;
     std::string problem;
     forEachRepeated(*flows, "flow", [&](const XMLElement &flow) {
@@ -173,7 +158,7 @@ int readHsXml(TTPlanner &planner)
                           + std::to_string(instance.seq);
             if (!problem.empty())
                 return 1;
-            planner.TTStreamInstanceList.push_back(std::move(instance));
+            file.instances.push_back(std::move(instance));
             return 0;
         });
     });

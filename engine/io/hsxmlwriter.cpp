@@ -1,8 +1,8 @@
 #include "io/hsxml.h"
 
 #include "core/numbertext.h"
-#include "io/outputfilewriting.h"
-#include "preprocess/ttpreprocessor.h"
+#include "io/flowgroups.h"
+#include "io/xmlfilewriter.h"
 
 namespace vivivu {
 
@@ -48,15 +48,15 @@ void writeInstance(XmlFileWriter &out, const TTStreamInstance &instance)
 
 } // namespace
 
-int writeHsXml(TTPreprocessor &pre)
+int writeHsFile(const std::string &path, const HsFile &file, std::string &reason)
 {
-    return writeOutputFile(HsFileName, pre.reason, [&](XmlFileWriter &out) {
+    return writeXmlFile(path, reason, [&](XmlFileWriter &out) {
         out.open("vsk_hs");
         out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_hs");
-        out.number("slotLen", SlotLength);
-        out.number("schedCycle", pre.clusterCycle);
+        out.number("slotLen", file.slotLen);
+        out.number("schedCycle", file.schedCycle);
         out.open("flows");
-        writeFlowGroups(out, pre.TTStreamInstanceList, [&](const TTStreamInstance &instance) {
+        writeFlowGroups(out, file.instances, [&](const TTStreamInstance &instance) {
             writeInstance(out, instance);
         });
         out.close();

@@ -2,8 +2,9 @@
 
 // Streams an indented XML file with tinyxml2's printer straight to disk, so a
 // large plan is never held as a document in memory. The output is the same as
-// saving an equivalent document. Used by the writers of the intermediate and
-// plan files.
+// saving an equivalent document. Used by the writers of the three files.
+
+#include "core/resultcodes.h"
 
 #include <cstdio>
 #include <string>
@@ -61,5 +62,38 @@ private:
     BlockPrinter *printer = nullptr;
     std::string error;
 };
+
+// Streams the file at `path` through `body`. Returns 0, or -4 with `reason`
+// set when the file cannot be written.
+template<typename Body>
+int writeXmlFile(const std::string &path, std::string &reason, Body &&body)
+{
+    XmlFileWriter out(path);
+    if (out.ok())
+        body(out);
+    if (!out.finish()) {
+        reason = "cannot write " + path + ": " + out.errorText();
+        return WriteError;
+    }
+    return Success;
+}
+
+// The same through a temporary file beside `path`, which replaces it only once
+// it is complete: a failed write leaves the earlier file as it was.
+template<typename Body>
+int writeXmlFileReplacing(const std::string &path, std::string &reason, Body &&body)
+{
+    const std::string temporary = path + ".tmp";
+    if (const int r = writeXmlFile(temporary, reason, body)) {
+        std::remove(temporary.c_str());
+        return r;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = "cannot replace " + path;
+        std::remove(temporary.c_str());
+        return WriteError;
+    }
+    return Success;
+}
 
 } // namespace vivivu

@@ -124,7 +124,7 @@ void assignSlot(const PortToResolve &port, size_t member, int32_t s)
         for (DataPath &path : instance.paths) {
             if (path.talkerID == port.nodeID && path.outport == port.outport) {
                 path.txSlot = s;
-                path.txWin = SlotWindow{s, s};
+                path.txWin = SlotWindow::fromStartEnd(s, s);
             }
         }
         return;
@@ -133,7 +133,7 @@ void assignSlot(const PortToResolve &port, size_t member, int32_t s)
         for (BridgeHop &bridge : instance.paths[p].bridges) {
             if (bridge.nodeID == port.nodeID && bridge.outport == port.outport) {
                 bridge.txSlot = s;
-                bridge.win = SlotWindow{s, s};
+                bridge.win = SlotWindow::fromStartEnd(s, s);
                 break;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
+#include "core/workingfiles.h"
 #include "io/hsxml.h"
 #include "io/outputxml.h"
 #include "plan/conflictdegreeloop.h"
@@ -50,6 +51,41 @@ int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)
         return r;
     trace("TTPlanning end----------");
     return Success;
+}
+
+int readHsXml(TTPlanner &planner)
+{
+    trace("finding vsk_hs.xml----------");
+    planner.maxSlot = 0;
+    const std::string file = workingPath(OutputFolder) + '/' + HsFileName;
+    if (isRegularFile(file))
+        trace(file);
+    HsFile hs;
+    if (const int r = readHsFile(file, hs, planner.reason))
+        return r;
+    planner.schedCycle = hs.schedCycle;
+    planner.slotLen = hs.slotLen;
+    planner.TTStreamInstanceList = std::move(hs.instances);
+    // B is the buffer count of the last talker read, the slot table runs to the
+    // largest listener window end.
+    for (const TTStreamInstance &instance : planner.TTStreamInstanceList) {
+        for (const DataPath &path : instance.paths) {
+            planner.bufferBound = path.buffernum;
+            planner.maxSlot = std::max(planner.maxSlot, path.rxWin.end);
+        }
+    }
+    return Success;
+}
+
+int writeOutputXml(TTPlanner &planner)
+{
+    const std::string file = outputFilePath(OutputFileName, planner.reason);
+    if (file.empty())
+        return WriteError;
+    return writePlanFile(
+        file,
+        planFileOf(planner.TTStreamInstanceList, planner.schedCycle, planner.slotLen),
+        planner.reason);
 }
 
 } // namespace vivivu

@@ -68,4 +68,12 @@ int startPlanning(TTPlanner &planner);
 // or -4.
 int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead);
 
+// Reads OutputXML/vsk_hs.xml into the planner: the instance list, `schedCycle`,
+// `slotLen`, `maxSlot` and B. Returns 0, -1 or -2 with the reason.
+int readHsXml(TTPlanner &planner);
+
+// Writes the planner's instance list to OutputXML/vsk_output.xml; 0, or -4
+// with the reason.
+int writeOutputXml(TTPlanner &planner);
+
 } // namespace vivivu

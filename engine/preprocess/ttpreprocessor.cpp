@@ -2,8 +2,9 @@
 
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
+#include "core/workingfiles.h"
 #include "io/hsxml.h"
-#include "io/inputxml.h"
+#include "preprocess/inputmodel.h"
 
 #include <algorithm>
 #include <limits>
@@ -259,6 +260,21 @@ void traceInstanceList(const std::vector<TTStreamInstance> &instances)
     }
     trace("-----------------------");
     trace("");
+}
+
+int writeHsXml(TTPreprocessor &pre)
+{
+    const std::string file = outputFilePath(HsFileName, pre.reason);
+    if (file.empty())
+        return WriteError;
+    HsFile hs;
+    hs.slotLen = SlotLength;
+    hs.schedCycle = static_cast<uint32_t>(pre.clusterCycle);
+    // The list is lent to the file record and taken back, not copied.
+    hs.instances = std::move(pre.TTStreamInstanceList);
+    const int written = writeHsFile(file, hs, pre.reason);
+    pre.TTStreamInstanceList = std::move(hs.instances);
+    return written;
 }
 
 } // namespace vivivu

@@ -43,6 +43,8 @@ int checkClusterCycle(TTPreprocessor &pre);
 int checkTimeWindows(TTPreprocessor &pre);
 void generateInstances(TTPreprocessor &pre);
 void traceInstanceList(const std::vector<TTStreamInstance> &instances);
+// Writes the instance list to OutputXML/vsk_hs.xml; 0, or -4 with the reason.
+int writeHsXml(TTPreprocessor &pre);
 
 // Largest number of instances one flow may have: the sequence number is 16 bits.
 constexpr uint64_t MaxInstancesPerFlow = 65536;

@@ -150,7 +150,7 @@ void fixWindows(const SearchModel &model,
     size_t next = 0;
     const auto single = [&] {
         const int32_t slot = slots[model.occurrence[next++]];
-        return SlotWindow{slot, slot};
+        return SlotWindow::fromStartEnd(slot, slot);
     };
     for (TTStreamInstance &instance : instances) {
         for (DataPath &path : instance.paths) {

@@ -27,7 +27,7 @@ namespace {
 
 SlotWindow w(int start, int end)
 {
-    return SlotWindow{end, start};
+    return SlotWindow::fromStartEnd(start, end);
 }
 
 // One instance per entry; each window is one path whose hop at the port under

@@ -121,7 +121,7 @@ TTStreamInstance randomInstance(std::mt19937 &random, bool meeting)
 {
     const auto window = [&random](int32_t position) {
         const int32_t start = position + int32_t(random() % 3);
-        return SlotWindow{start + int32_t(random() % 4), start};
+        return SlotWindow::fromStartEnd(start, start + int32_t(random() % 4));
     };
     const auto hop = [&](uint16_t node, int32_t position) {
         BridgeHop b;
