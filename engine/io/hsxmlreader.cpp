@@ -80,6 +80,14 @@ private:
         return uint16_t(number(*e.FirstChildElement(name)));
     }
 
+    // Buffer counts of bridges and listeners are not needed for planning; a file
+    // without them is still complete.
+    static uint16_t optionalU16(const XMLElement &e, const char *name)
+    {
+        const XMLElement *child = e.FirstChildElement(name);
+        return child ? uint16_t(number(*child)) : 0;
+    }
+
     std::string readPath(const XMLElement &p, DataPath &path)
     {
         const XMLElement *talker = p.FirstChildElement("talker");
@@ -99,6 +107,7 @@ private:
             bridge.nodeID = u16(*b, "nodeID");
             bridge.inport = u16(*b, "inport");
             bridge.outport = u16(*b, "outport");
+            bridge.buffernum = optionalU16(*b, "buffernum");
             if (!window(b->FirstChildElement("schedtxwin"), bridge.win))
                 return "a bridge schedtxwin that is not of the form [start,end]";
             path.bridges.push_back(bridge);
@@ -111,6 +120,7 @@ private:
             return "a path whose listener lacks nodeID, inport or schedrxwin";
         path.listenerID = u16(*listener, "nodeID");
         path.inport = u16(*listener, "inport");
+        path.listenerBufferNum = optionalU16(*listener, "buffernum");
         if (!window(listener->FirstChildElement("schedrxwin"), path.rxWin))
             return "a listener schedrxwin that is not of the form [start,end]";
         return {};
