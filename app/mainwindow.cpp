@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "appidentity.h"
-#include "enginephases.h"
+#include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "topologywindow.h"
 
@@ -23,7 +23,7 @@ const QSize DefaultSize(800, 600);
 
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
-    , planningDriver(enginePhases())
+    , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
 {
     fillFlowColorPalette();
     createToolBar();
@@ -44,12 +44,12 @@ int MainWindow::callAlgorithm()
 
 void MainWindow::delHsXml()
 {
-    ::delHsXml();
+    vivivu::removeOutputFile(vivivu::HsFileName);
 }
 
 void MainWindow::delOutputXml()
 {
-    ::delOutputXml();
+    vivivu::removeOutputFile(vivivu::OutputFileName);
 }
 
 void MainWindow::vLineEditor()
