@@ -5,19 +5,19 @@
 #include "plan/conflictdegree.h"
 #include "plan/conflictresolve.h"
 #include "plan/flowstatusrevise.h"
-#include "plan/ttplanner.h"
 
 namespace vivivu {
 
-ConflictDegreeLoop::ConflictDegreeLoop(TTPlanner &planner)
-    : planner(planner)
+ConflictDegreeLoop::ConflictDegreeLoop(PlanningInput input, PlanningOutcome &outcome)
+    : input(input)
+    , outcome(outcome)
 {
     trace("converting Instance to Node----------");
-    ports = buildPorts(planner.TTStreamInstanceList);
-    planner.portCount = ports.size();
+    ports = buildPorts(input.instances);
+    outcome.portCount = ports.size();
     trace("converting Instance to Node End----------");
 
-    const size_t instanceCount = planner.TTStreamInstanceList.size();
+    const size_t instanceCount = input.instances.size();
     portsBegin.assign(instanceCount + 1, 0);
     for (const PlanPort &port : ports) {
         for (const PortMember &member : port.members)
@@ -49,7 +49,7 @@ void ConflictDegreeLoop::updateDegree(uint32_t port)
 {
     scratch.clear();
     for (const PortMember &member : ports[port].members)
-        scratch.push_back(hopWindow(planner.TTStreamInstanceList[member.instance], member.hop));
+        scratch.push_back(hopWindow(input.instances[member.instance], member.hop));
     degrees[port] = 2 * countOverlaps(scratch);
 
     const auto better = [this](uint32_t a, uint32_t b) {
@@ -79,17 +79,17 @@ int ConflictDegreeLoop::calcConflictDegree()
     resolve.instances.reserve(port.members.size());
     resolve.hops.reserve(port.members.size());
     for (const PortMember &member : port.members) {
-        resolve.instances.push_back(&planner.TTStreamInstanceList[member.instance]);
+        resolve.instances.push_back(&input.instances[member.instance]);
         resolve.hops.push_back(member.hop);
     }
-    const int r = conflictResolve(resolve, planner.maxSlot, planner.reason);
+    const int r = conflictResolve(resolve, input.maxSlot, outcome.reason);
     trace("Resolve:", r);
     if (r != 0)
         return r;
 
     trace("flowStatusRevise-----");
     for (TTStreamInstance *instance : resolve.instances)
-        reviseWindows(*instance, port.nodeID, port.outport, planner.bufferBound);
+        reviseWindows(*instance, port.nodeID, port.outport, input.bufferBound);
     trace("flowStatusRevise end-----");
     trace("converting Instance to Node----------");
     trace("converting Instance to Node End----------");
@@ -109,7 +109,7 @@ int ConflictDegreeLoop::calcConflictDegree()
 
 int ConflictDegreeLoop::run()
 {
-    return runIterations([this] { return calcConflictDegree(); }, planner.iterations);
+    return runIterations([this] { return calcConflictDegree(); }, outcome.iterations);
 }
 
 } // namespace vivivu

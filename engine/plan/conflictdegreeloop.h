@@ -11,6 +11,7 @@
 // pass are computed again. The result is the same as rebuilding every port
 // list from copies of all instances in every iteration.
 
+#include "core/planninginput.h"
 #include "core/porthops.h"
 #include "core/tracesink.h"
 
@@ -20,12 +21,10 @@
 
 namespace vivivu {
 
-class TTPlanner;
-
 class ConflictDegreeLoop
 {
 public:
-    explicit ConflictDegreeLoop(TTPlanner &planner);
+    ConflictDegreeLoop(PlanningInput input, PlanningOutcome &outcome);
 
     // Runs iterations until none is left; 0, or the failing iteration's -3.
     int run();
@@ -38,7 +37,8 @@ private:
     void updateDegree(uint32_t port);
     uint32_t bestPort() const { return tree[1]; }
 
-    TTPlanner &planner;
+    PlanningInput input;
+    PlanningOutcome &outcome;
     std::vector<PlanPort> ports;
     std::vector<uint32_t> degrees;
     // Ports of each instance: portsOf[portsBegin[i]] .. portsOf[portsBegin[i + 1] - 1].

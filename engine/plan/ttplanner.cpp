@@ -17,8 +17,17 @@ int TTPlanner::run()
     if (const int read = startPlanning(*this))
         return read;
     const std::vector<TTStreamInstance> asRead = TTStreamInstanceList;
-    const int planned = options.kind == PlannerKind::Search ? planBySearch(*this)
-                                                            : ConflictDegreeLoop(*this).run();
+    const PlanningInput input{TTStreamInstanceList, maxSlot, bufferBound, schedCycle};
+    PlanningOutcome outcome;
+    int planned;
+    if (options.kind == PlannerKind::Search)
+        planned = planBySearch(input, {options.timeLimitSeconds, options.stepLimit}, outcome);
+    else
+        planned = ConflictDegreeLoop(input, outcome).run();
+    reason = std::move(outcome.reason);
+    explanation = std::move(outcome.explanation);
+    portCount = outcome.portCount;
+    iterations = outcome.iterations;
     if (planned)
         return planned;
     return finishPlan(*this, asRead);

@@ -2,7 +2,6 @@
 
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
-#include "plan/ttplanner.h"
 #include "search/repairsearch.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
@@ -18,19 +17,21 @@ uint64_t defaultStepLimit(size_t instances)
     return 200 * uint64_t(instances) + 100000;
 }
 
-int refuse(TTPlanner &planner, std::string reason, std::vector<std::string> details = {})
+int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string> details = {})
 {
     trace("search planning failed:", reason);
-    planner.reason = std::move(reason);
-    planner.explanation = std::move(details);
+    outcome.reason = std::move(reason);
+    outcome.explanation = std::move(details);
     return Unschedulable;
 }
 
 // Narrows every instance along its own gaps; the instances left without a
 // placement even with every port to themselves prove that there is no plan.
-int proveEachAlone(TTPlanner &planner, SearchModel &model, Propagation &propagation)
+int proveEachAlone(const std::vector<TTStreamInstance> &instances,
+                   SearchModel &model,
+                   Propagation &propagation,
+                   PlanningOutcome &outcome)
 {
-    const std::vector<TTStreamInstance> &instances = planner.TTStreamInstanceList;
     std::vector<uint32_t> impossible;
     std::vector<std::string> reasons;
     for (uint32_t i = 0; i < model.instanceCount(); ++i) {
@@ -48,17 +49,17 @@ int proveEachAlone(TTPlanner &planner, SearchModel &model, Propagation &propagat
     std::vector<std::string> details;
     for (size_t k = 0; k < impossible.size(); ++k)
         details.push_back(instanceName(instances[impossible[k]]) + ": " + reasons[k]);
-    return refuse(planner, impossibleAloneReason(instances, impossible, reasons), details);
+    return refuse(outcome, impossibleAloneReason(instances, impossible, reasons), details);
 }
 
 } // namespace
 
-int planBySearch(TTPlanner &planner)
+int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
-    const std::vector<TTStreamInstance> &instances = planner.TTStreamInstanceList;
-    SearchModel model = buildSearchModel(instances, planner.maxSlot, planner.bufferBound);
-    planner.portCount = model.ports.size();
+    const std::vector<TTStreamInstance> &instances = input.instances;
+    SearchModel model = buildSearchModel(instances, input.maxSlot, input.bufferBound);
+    outcome.portCount = model.ports.size();
     trace("search model:",
           model.instanceCount(),
           "instances",
@@ -71,32 +72,31 @@ int planBySearch(TTPlanner &planner)
           model.maxSlot);
 
     Propagation propagation(model);
-    if (const int r = proveEachAlone(planner, model, propagation))
+    if (const int r = proveEachAlone(instances, model, propagation, outcome))
         return r;
     const PropagationFailure failure = propagation.run();
     trace("search propagation:", propagation.portRuns(), "port narrowings");
     if (failure.kind == PropagationFailure::PortOverload)
-        return refuse(planner,
+        return refuse(outcome,
                       overloadReason(model, failure.port, failure.overload),
                       overloadDetails(instances, model, failure.port, failure.overload));
     if (failure.kind == PropagationFailure::EmptyHop)
-        return refuse(planner,
+        return refuse(outcome,
                       squeezedReason(instances[model.hopInstance[failure.hop]], model, failure.hop),
                       squeezedDetails(instances, model, failure.hop));
 
     SearchLimits limits;
-    limits.steps = planner.options.stepLimit ? planner.options.stepLimit
-                                             : defaultStepLimit(instances.size());
-    limits.seconds = planner.options.timeLimitSeconds;
+    limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());
+    limits.seconds = budget.seconds;
     RepairSearch search(model);
     std::vector<int32_t> slots;
-    const SearchOutcome outcome = search.run(limits, slots);
-    planner.iterations = outcome.steps;
-    trace("search:", outcome.steps, "placements", outcome.ejections, "ejections");
-    if (!outcome.planned)
+    const SearchOutcome found = search.run(limits, slots);
+    outcome.iterations = found.steps;
+    trace("search:", found.steps, "placements", found.ejections, "ejections");
+    if (!found.planned)
         return refuse(
-            planner, limitReason(model, outcome, limits), limitDetails(instances, model, outcome));
-    fixWindows(model, slots, planner.TTStreamInstanceList);
+            outcome, limitReason(model, found, limits), limitDetails(instances, model, found));
+    fixWindows(model, slots, input.instances);
     return Success;
 }
 

@@ -9,13 +9,19 @@
 // planning run's last steps (final slots, plan check, plan file) are the same
 // as after conflict resolution.
 
+#include "core/planninginput.h"
+
 namespace vivivu {
 
-class TTPlanner;
+struct SearchBudget
+{
+    double seconds = 10;
+    uint64_t steps = 0; // placements; 0: a number that grows with the instances
+};
 
-// Plans the planner's instance list (read from the intermediate file). On
-// success every window holds the single slot of its hop; otherwise -3, with the
-// reason and the details behind it in the planner.
-int planBySearch(TTPlanner &planner);
+// Plans the instances as read from the intermediate file. On success every
+// window holds the single slot of its hop; otherwise -3, with the reason and
+// the details behind it in the outcome.
+int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome);
 
 } // namespace vivivu
