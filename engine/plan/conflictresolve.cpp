@@ -1,6 +1,7 @@
 #include "plan/conflictresolve.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 
@@ -11,7 +12,8 @@ namespace vivivu {
 
 namespace {
 
-// Failure check numbers for a talker hop and a bridge hop.
+// Numbers of the failing checks for a talker hop and a bridge hop; they go to
+// the trace only, where they identify which check refused the port.
 struct Check
 {
     int talker;
@@ -111,11 +113,6 @@ int32_t reachableSlots(const LookAheadWindows &talkers, const LookAheadWindows &
     return int32_t(std::min<int64_t>(latest + 2 * hops + 2, std::numeric_limits<int32_t>::max()));
 }
 
-std::string instanceName(const TTStreamInstance &instance)
-{
-    return "flow " + std::to_string(instance.flowID) + " seq " + std::to_string(instance.seq);
-}
-
 void assignSlot(const PortToResolve &port, size_t member, int32_t s)
 {
     TTStreamInstance &instance = *port.instances[member];
@@ -148,8 +145,7 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
     const LookAheadWindows talkerWindows = collectWindows(port, true);
     const LookAheadWindows bridgeWindows = collectWindows(port, false);
     SlotTable table(maxSlot, reachableSlots(talkerWindows, bridgeWindows));
-    const std::string where
-        = " at node " + std::to_string(port.nodeID) + " outport " + std::to_string(port.outport);
+    const std::string where = " at " + portName(port.nodeID, port.outport);
 
     for (size_t c = 0; c < port.instances.size(); ++c) {
         const TTStreamInstance &current = *port.instances[c];
@@ -160,8 +156,7 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
         const std::string who = instanceName(current) + where;
         const auto fail = [&](Check check, const std::string &why) {
             trace("line:", talker ? check.talker : check.bridge, "CONFLICT_RESOLVE_FAIL");
-            reason = who + ": " + why + " (check "
-                     + std::to_string(talker ? check.talker : check.bridge) + ")";
+            reason = who + ": " + why;
             return Unschedulable;
         };
 

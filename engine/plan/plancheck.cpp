@@ -1,22 +1,13 @@
 #include "plan/plancheck.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 
 #include <unordered_map>
 
 namespace vivivu {
 
 namespace {
-
-std::string instanceText(const TTStreamInstance &instance)
-{
-    return "flow " + std::to_string(instance.flowID) + " seq " + std::to_string(instance.seq);
-}
-
-std::string hopText(uint16_t node, uint16_t port, const char *portKind = "outport")
-{
-    return "node " + std::to_string(node) + " " + portKind + " " + std::to_string(port);
-}
 
 uint32_t portKey(uint16_t node, uint16_t port)
 {
@@ -41,8 +32,8 @@ std::string sharedHopsAgree(const TTStreamInstance &instance)
     forEachTransmit(instance, [&](uint16_t node, uint16_t port, int32_t slot) {
         const auto [it, fresh] = transmit.emplace(portKey(node, port), slot);
         if (!fresh && it->second != slot && violation.empty())
-            violation = "paths sharing a hop transmit in different slots: " + instanceText(instance)
-                        + " " + hopText(node, port) + " slots " + std::to_string(it->second)
+            violation = "paths sharing a hop transmit in different slots: " + instanceName(instance)
+                        + " " + portName(node, port) + " slots " + std::to_string(it->second)
                         + " and " + std::to_string(slot);
     });
     for (const DataPath &path : instance.paths) {
@@ -50,8 +41,8 @@ std::string sharedHopsAgree(const TTStreamInstance &instance)
             = receive.emplace(portKey(path.listenerID, path.inport), path.rxSlot);
         if (!fresh && it->second != path.rxSlot && violation.empty())
             violation
-                = "paths to one listener receive in different slots: " + instanceText(instance)
-                  + " " + hopText(path.listenerID, path.inport, "inport") + " slots "
+                = "paths to one listener receive in different slots: " + instanceName(instance)
+                  + " " + inportName(path.listenerID, path.inport) + " slots "
                   + std::to_string(it->second) + " and " + std::to_string(path.rxSlot);
     }
     return violation;
@@ -67,8 +58,8 @@ std::string noSharedSlots(const std::vector<TTStreamInstance> &planned)
             const auto [it, fresh] = holder.emplace(key, i);
             if (!fresh && it->second != i && violation.empty())
                 violation = "two instances transmit in one slot: "
-                            + instanceText(planned[it->second]) + " and " + instanceText(planned[i])
-                            + " at " + hopText(node, port) + " slot " + std::to_string(slot);
+                            + instanceName(planned[it->second]) + " and " + instanceName(planned[i])
+                            + " at " + portName(node, port) + " slot " + std::to_string(slot);
         });
         if (!violation.empty())
             return violation;
@@ -81,26 +72,25 @@ slotsInWindows(const TTStreamInstance &planned, const TTStreamInstance &asRead, 
 {
     const auto check = [&](int32_t slot, const SlotWindow &window, const std::string &hop) {
         if (slot < window.start || slot > window.end)
-            return "slot outside its window: " + instanceText(planned) + " " + hop + " slot "
+            return "slot outside its window: " + instanceName(planned) + " " + hop + " slot "
                    + std::to_string(slot) + ", window " + windowText(window);
         if (slot < 0 || slot > maxSlot)
             return "slot outside the slot table 0.." + std::to_string(maxSlot) + ": "
-                   + instanceText(planned) + " " + hop + " slot " + std::to_string(slot);
+                   + instanceName(planned) + " " + hop + " slot " + std::to_string(slot);
         return std::string();
     };
     for (size_t p = 0; p < planned.paths.size(); ++p) {
         const DataPath &path = planned.paths[p];
         const DataPath &read = asRead.paths[p];
         std::string violation
-            = check(path.txSlot, read.txWin, hopText(path.talkerID, path.outport));
+            = check(path.txSlot, read.txWin, portName(path.talkerID, path.outport));
         for (size_t b = 0; violation.empty() && b < path.bridges.size(); ++b) {
             const BridgeHop &bridge = path.bridges[b];
-            violation
-                = check(bridge.txSlot, read.bridges[b].win, hopText(bridge.nodeID, bridge.outport));
+            violation = check(
+                bridge.txSlot, read.bridges[b].win, portName(bridge.nodeID, bridge.outport));
         }
         if (violation.empty())
-            violation
-                = check(path.rxSlot, read.rxWin, hopText(path.listenerID, path.inport, "inport"));
+            violation = check(path.rxSlot, read.rxWin, inportName(path.listenerID, path.inport));
         if (!violation.empty())
             return violation;
     }
@@ -113,13 +103,13 @@ std::string framesMoveForward(const TTStreamInstance &instance)
         for (const BridgeHop &bridge : path.bridges) {
             if (bridge.txSlot < int64_t(bridge.rxSlot) + 1)
                 return "a bridge transmits before the slot after it receives: "
-                       + instanceText(instance) + " " + hopText(bridge.nodeID, bridge.outport)
+                       + instanceName(instance) + " " + portName(bridge.nodeID, bridge.outport)
                        + " receives in slot " + std::to_string(bridge.rxSlot)
                        + ", transmits in slot " + std::to_string(bridge.txSlot);
         }
         if (!path.bridges.empty() && path.rxSlot != path.bridges.back().txSlot)
             return "a listener receives in another slot than the last bridge transmits: "
-                   + instanceText(instance) + " " + hopText(path.listenerID, path.inport, "inport")
+                   + instanceName(instance) + " " + inportName(path.listenerID, path.inport)
                    + " slot " + std::to_string(path.rxSlot) + ", last bridge slot "
                    + std::to_string(path.bridges.back().txSlot);
     }

@@ -1,5 +1,6 @@
 #include "search/searchplanner.h"
 
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "search/repairsearch.h"

@@ -2,6 +2,7 @@
 
 #include "core/numbertext.h"
 #include "core/porthops.h"
+#include "core/reasonwording.h"
 
 #include <algorithm>
 #include <sstream>
@@ -13,14 +14,9 @@ namespace {
 // How many instances a list of details names before it only counts the rest.
 constexpr size_t DetailLines = 30;
 
-std::string portText(uint16_t node, uint16_t outport)
-{
-    return "node " + std::to_string(node) + " port " + std::to_string(outport);
-}
-
 std::string portText(const SearchModel &model, uint32_t port)
 {
-    return portText(model.ports[port].nodeID, model.ports[port].outport);
+    return portName(model.ports[port].nodeID, model.ports[port].outport);
 }
 
 std::string rangeText(const SlotRange &range)
@@ -50,16 +46,15 @@ std::vector<WindowOf> windowsOf(const TTStreamInstance &instance)
         const std::string ofPath = " (path " + std::to_string(p + 1) + ")";
         windows.push_back({key(path.talkerID, path.outport),
                            path.txWin,
-                           portText(path.talkerID, path.outport) + ofPath});
+                           portName(path.talkerID, path.outport) + ofPath});
         for (const BridgeHop &bridge : path.bridges)
             windows.push_back({key(bridge.nodeID, bridge.outport),
                                bridge.win,
-                               portText(bridge.nodeID, bridge.outport) + ofPath});
+                               portName(bridge.nodeID, bridge.outport) + ofPath});
         const BridgeHop &last = path.bridges.back();
         windows.push_back({key(last.nodeID, last.outport),
                            path.rxWin,
-                           "listener " + std::to_string(path.listenerID) + " inport "
-                               + std::to_string(path.inport) + ofPath});
+                           "listener " + inportName(path.listenerID, path.inport) + ofPath});
     }
     return windows;
 }
@@ -73,7 +68,7 @@ std::string passedTwice(const TTStreamInstance &instance)
             const uint32_t k = key(bridge.nodeID, bridge.outport);
             if (std::find(seen.begin(), seen.end(), k) != seen.end())
                 return "its path " + std::to_string(p + 1) + " passes "
-                       + portText(bridge.nodeID, bridge.outport) + " twice";
+                       + portName(bridge.nodeID, bridge.outport) + " twice";
             seen.push_back(k);
         }
     }
@@ -102,11 +97,6 @@ std::string windowsThatDoNotMeet(const std::vector<WindowOf> &windows)
 }
 
 } // namespace
-
-std::string instanceName(const TTStreamInstance &instance)
-{
-    return "flow " + std::to_string(instance.flowID) + " seq " + std::to_string(instance.seq);
-}
 
 std::string
 aloneReason(const TTStreamInstance &instance, const SearchModel &model, uint32_t emptyHop)

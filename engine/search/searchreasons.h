@@ -14,8 +14,6 @@
 
 namespace vivivu {
 
-std::string instanceName(const TTStreamInstance &instance);
-
 // Why the instance has no placement even with every port to itself: a window
 // that is empty or outside the slot table, windows of one hop that do not meet,
 // a path through one port twice, or windows that a frame cannot follow at
