@@ -60,8 +60,7 @@ private:
         const std::optional<WindowTexts> parts = splitWindowText(elementText(*e));
         if (!parts)
             return false;
-        w.start = parseLeadingInt(parts->lo);
-        w.end = parseLeadingInt(parts->hi);
+        w = SlotWindow::fromStartEnd(parseLeadingInt(parts->lo), parseLeadingInt(parts->hi));
         return true;
     }
 
