@@ -3,7 +3,6 @@
 #include "core/numbertext.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
-#include "core/workingfiles.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
@@ -131,15 +130,9 @@ private:
 int readHsFile(const std::string &path, HsFile &file, std::string &reason)
 {
     file = HsFile();
-    if (!isRegularFile(path)) {
-        reason = "there is no file " + path;
-        return FileNotFound;
-    }
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        reason = path + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "cannot be read");
-        return ParseError;
-    }
+    if (const int r = loadXmlFile(path, doc, reason))
+        return r;
     trace("parsing vsk_hs.xml----------");
     const auto refuse = [&](const std::string &what) {
         reason = path + ": " + what;

@@ -3,7 +3,6 @@
 #include "core/numbertext.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
-#include "core/workingfiles.h"
 #include "io/xmlfilewriter.h"
 #include "io/xmltext.h"
 
@@ -388,15 +387,11 @@ void writeFlows(XmlFileWriter &out, const InputFileTexts &input)
 int readInputFile(const std::string &path, InputFileTexts &input, std::string &reason)
 {
     input = InputFileTexts();
-    if (!isRegularFile(path)) {
-        reason = "there is no file " + path;
-        return FileNotFound;
-    }
     XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        trace(ParseErrorTrace, int(doc.ErrorID()));
-        reason = path + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "cannot be read");
-        return ParseError;
+    if (const int r = loadXmlFile(path, doc, reason)) {
+        if (r == ParseError)
+            trace(ParseErrorTrace, int(doc.ErrorID()));
+        return r;
     }
     Reader reader(reason);
     const XMLElement *root = doc.FirstChildElement();

@@ -2,7 +2,6 @@
 
 #include "core/numbertext.h"
 #include "core/resultcodes.h"
-#include "core/workingfiles.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
@@ -84,15 +83,9 @@ std::string readInstance(const XMLElement &e, PlanInstance &instance)
 int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason)
 {
     plan = PlanFile();
-    if (!isRegularFile(path)) {
-        reason = "there is no file " + path;
-        return FileNotFound;
-    }
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        reason = path + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "cannot be read");
-        return ParseError;
-    }
+    if (const int r = loadXmlFile(path, doc, reason))
+        return r;
     const auto refuse = [&](const std::string &what) {
         reason = path + ": " + what;
         return ParseError;

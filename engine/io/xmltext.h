@@ -32,4 +32,8 @@ int forEachRepeated(const tinyxml2::XMLElement &parent, const char *name, F &&f)
 
 std::string withoutQuotes(std::string_view text);
 
+// Loads the file at `path` into `doc`. Returns 0, -2 (no such file) or -1 (not
+// well-formed, or unreadable), with `reason` set on failure.
+int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason);
+
 } // namespace vivivu
