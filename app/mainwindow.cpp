@@ -25,6 +25,10 @@ const QSize DefaultSize(800, 600);
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
     , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
+    , interchange({[this] { return !planningDriver.isRunning(); },
+                   [this] {
+                       showImportedPlan();
+                   }})
 {
     fillFlowColorPalette();
     createToolBar();
@@ -51,6 +55,34 @@ void MainWindow::delHsXml()
 void MainWindow::delOutputXml()
 {
     vivivu::removeOutputFile(vivivu::OutputFileName);
+}
+
+void MainWindow::showImportForm()
+{
+    interchange.showImportForm();
+}
+
+void MainWindow::showOutportForm()
+{
+    interchange.showOutportForm();
+}
+
+void MainWindow::importVskFile(const QString &vskInputFilePath, const QString &vskOutputFilePath)
+{
+    interchange.importVskFile(vskInputFilePath, vskOutputFilePath);
+}
+
+void MainWindow::outportVskFile(const QString &dirPath)
+{
+    interchange.outportVskFile(dirPath);
+}
+
+// After an import the plan is read and shown: refreshed in an existing result
+// dock, or in a new one.
+void MainWindow::showImportedPlan()
+{
+    if (!resultDock)
+        dadaInfo();
 }
 
 void MainWindow::vLineEditor()
@@ -121,8 +153,7 @@ void MainWindow::createMenuBar()
     menuBar->setObjectName(QStringLiteral("Menubar"));
     QMenu *fileMenu = menuBar->addMenu(QStringLiteral("文件"));
 
-    // The project and interchange commands come with the project file and the
-    // import and export dialogs.
+    // The project commands come with the project file.
     QAction *openProjectAction = fileMenu->addAction(QStringLiteral("打开工程"));
     openProjectAction->setShortcut(QKeySequence::Open);
     saveProjectAction = fileMenu->addAction(QStringLiteral("保存工程"));
@@ -131,6 +162,8 @@ void MainWindow::createMenuBar()
     importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     exportAction = fileMenu->addAction(QStringLiteral("导出vsk规范"));
     exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    connect(importAction, &QAction::triggered, this, &MainWindow::showImportForm);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::showOutportForm);
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);

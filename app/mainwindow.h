@@ -6,6 +6,7 @@
 // driver reports into, and the window settings. It has no parent; the splash
 // creates it and it lives until the process ends.
 
+#include "interchangeworkflow.h"
 #include "planningdriver.h"
 
 #include <QMainWindow>
@@ -37,6 +38,11 @@ public slots:
     void dadaInfo();
     void handleActionQuit();
 
+    void showImportForm();
+    void showOutportForm();
+    void importVskFile(const QString &vskInputFilePath, const QString &vskOutputFilePath);
+    void outportVskFile(const QString &dirPath);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -54,6 +60,7 @@ private:
     // True when it has just built the dock.
     bool toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
+    void showImportedPlan();
 
     TopologyWindow *topologyWindow = nullptr;
     QAction *saveProjectAction = nullptr;
@@ -63,4 +70,5 @@ private:
     QDockWidget *flowDock = nullptr;
     QDockWidget *resultDock = nullptr;
     PlanningDriver planningDriver;
+    InterchangeWorkflow interchange;
 };

@@ -23,6 +23,10 @@ public:
     // dismissed the outcome's box.
     int run(QStatusBar &statusBar);
 
+    // True from the start of a run until its outcome has been shown; the window
+    // processes events in between, so other commands must check it.
+    bool isRunning() const { return running; }
+
 private:
     vivivu::PlanningPhases phases;
     bool running = false;

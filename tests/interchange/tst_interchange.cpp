@@ -1,0 +1,318 @@
+// Import and export of the interchange files: the two dialogs, the copy rules
+// and the workflow the main window hands its commands to.
+
+#include "apptestsupport.h"
+#include "importvskform.h"
+#include "interchangeworkflow.h"
+#include "outportvskform.h"
+#include "vskfilecopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Answers every file dialog with the next of the given paths and records the
+// requests, while it exists.
+class FileDialogAnswers
+{
+public:
+    explicit FileDialogAnswers(QStringList answers)
+        : answers(std::move(answers))
+    {
+        Prompts::setFileDialogHandler([this](const FileDialogRequest &request) {
+            requests.append(request);
+            return this->answers.isEmpty() ? QString() : this->answers.takeFirst();
+        });
+    }
+    ~FileDialogAnswers() { Prompts::setFileDialogHandler({}); }
+
+    QVector<FileDialogRequest> requests;
+
+private:
+    QStringList answers;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void click(QWidget *dialog, const char *buttonName)
+{
+    auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString text(QWidget *dialog, const char *name)
+{
+    if (auto *edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(name)))
+        return edit->text();
+    if (auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name)))
+        return label->text();
+    if (auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(name)))
+        return button->text();
+    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+// Lets a dialog that closed itself go.
+void processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestInterchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importDialog();
+    void importDialogNeedsBothPaths();
+    void exportDialog();
+    void importCopies_data();
+    void importCopies();
+    void importKeepsWorkingFilesWritable();
+    void exportKeepsExistingFiles();
+    void workflowWarnsAndShowsPlan();
+    void workflowWaitsForPlanningRun();
+};
+
+void TestInterchange::importDialog()
+{
+    TestWorkspace workspace;
+    QPointer<ImportVskForm> form = new ImportVskForm;
+    QCOMPARE(form->objectName(), QStringLiteral("ImportForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("导入Vsk规范"));
+    QCOMPARE(text(form, "label_inputPath"), QStringLiteral("vsk_input.xml路径："));
+    QCOMPARE(text(form, "label_outputPath"), QStringLiteral("vsk_output.xml路径:"));
+    QCOMPARE(text(form, "button_selectInput"), QStringLiteral("选择文件"));
+    QCOMPARE(text(form, "button_import"), QStringLiteral("确认导入"));
+    QCOMPARE(text(form, "button_cancel"), QStringLiteral("取消导入"));
+
+    // The second answer is a cancelled dialog, which empties the field again.
+    FileDialogAnswers answers({QStringLiteral("/a/vsk_input.xml"),
+                               QString(),
+                               QStringLiteral("/b/vsk_output.xml"),
+                               QStringLiteral("/c/vsk_input.xml")});
+    click(form, "button_selectInput");
+    QCOMPARE(text(form, "lineEdit_inputPath"), QStringLiteral("/a/vsk_input.xml"));
+    click(form, "button_selectInput");
+    QCOMPARE(text(form, "lineEdit_inputPath"), QString());
+    click(form, "button_selectOutput");
+    QCOMPARE(answers.requests.size(), 3);
+    QCOMPARE(answers.requests[0].caption, QStringLiteral("导入vsk_input.xml"));
+    QCOMPARE(answers.requests[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
+    QCOMPARE(answers.requests[2].caption, QStringLiteral("导入vsk_output.xml"));
+    QCOMPARE(answers.requests[2].filter, QStringLiteral("vsk_output(vsk_output.xml)"));
+    QVERIFY(answers.requests[0].nonNative);
+    QCOMPARE(answers.requests[0].kind, FileDialogRequest::OpenFile);
+
+    click(form, "button_selectInput");
+    QSignalSpy imported(form.data(), &ImportVskForm::signal_importVskFile);
+    click(form, "button_import");
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(imported[0][0].toString(), QStringLiteral("/c/vsk_input.xml"));
+    QCOMPARE(imported[0][1].toString(), QStringLiteral("/b/vsk_output.xml"));
+    processDeletes();
+    QVERIFY(!form);
+}
+
+void TestInterchange::importDialogNeedsBothPaths()
+{
+    QPointer<ImportVskForm> form = new ImportVskForm;
+    FileDialogAnswers answers({QStringLiteral("/a/vsk_input.xml")});
+    click(form, "button_selectInput");
+    QSignalSpy imported(form.data(), &ImportVskForm::signal_importVskFile);
+    click(form, "button_import");
+    QCOMPARE(imported.size(), 0);
+    processDeletes();
+    QVERIFY(!form);
+
+    QPointer<ImportVskForm> cancelled = new ImportVskForm;
+    click(cancelled, "button_cancel");
+    processDeletes();
+    QVERIFY(!cancelled);
+}
+
+void TestInterchange::exportDialog()
+{
+    QPointer<OutportVskForm> form = new OutportVskForm;
+    QCOMPARE(form->objectName(), QStringLiteral("OutportVskForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("导出Vsk规范"));
+    QCOMPARE(text(form, "label_outportPath"), QStringLiteral("vsk规范导出路径:"));
+    QCOMPARE(text(form, "button_selectOutportPath"), QStringLiteral("选择导出文件夹"));
+    QCOMPARE(text(form, "button_outport"), QStringLiteral("确认导出"));
+    QCOMPARE(text(form, "button_cancel"), QStringLiteral("取消导出"));
+
+    FileDialogAnswers answers({QStringLiteral("/export/here")});
+    click(form, "button_selectOutportPath");
+    QCOMPARE(answers.requests.size(), 1);
+    QCOMPARE(answers.requests[0].kind, FileDialogRequest::ExistingDirectory);
+    QCOMPARE(answers.requests[0].caption, QStringLiteral("请选择导出Vsk规范的文件夹路径"));
+    QCOMPARE(answers.requests[0].directory, QStringLiteral("./"));
+    QVERIFY(answers.requests[0].nonNative);
+    QSignalSpy exported(form.data(), &OutportVskForm::signal_outportVskFile);
+    click(form, "button_outport");
+    QCOMPARE(exported.size(), 1);
+    QCOMPARE(exported[0][0].toString(), QStringLiteral("/export/here"));
+    processDeletes();
+    QVERIFY(!form);
+}
+
+void TestInterchange::importCopies_data()
+{
+    QTest::addColumn<QString>("input"); // relative to the workspace; "" for none
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("workingInput"); // afterwards
+    QTest::addColumn<QByteArray>("workingPlan");
+    using O = VskFiles::ImportOutcome;
+    const QByteArray oldIn("old input"), oldPlan("old plan");
+    QTest::newRow("both copied") << "elsewhere/vsk_input.xml"
+                                 << "elsewhere/vsk_output.xml" << int(O::Imported)
+                                 << QByteArray("new input") << QByteArray("new plan");
+    QTest::newRow("own files as sources")
+        << "ResourceXML/vsk_input.xml"
+        << "OutputXML/vsk_output.xml" << int(O::NothingDone) << oldIn << oldPlan;
+    QTest::newRow("own input reached through a link")
+        << "link/vsk_input.xml"
+        << "elsewhere/vsk_output.xml" << int(O::NothingDone) << oldIn << oldPlan;
+    QTest::newRow("an empty path") << "elsewhere/vsk_input.xml"
+                                   << "" << int(O::NothingDone) << oldIn << oldPlan;
+    QTest::newRow("missing input changes nothing")
+        << "elsewhere/missing.xml"
+        << "elsewhere/vsk_output.xml" << int(O::Unreadable) << oldIn << oldPlan;
+    QTest::newRow("missing plan changes neither file")
+        << "elsewhere/vsk_input.xml"
+        << "elsewhere/missing.xml" << int(O::Unreadable) << oldIn << oldPlan;
+}
+
+void TestInterchange::importCopies()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, plan);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, workingInput);
+    QFETCH(QByteArray, workingPlan);
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "old input");
+    workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "old plan");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "new input");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "new plan");
+    QVERIFY(QFile::link(workspace.filePath(QStringLiteral("ResourceXML")),
+                        workspace.filePath(QStringLiteral("link"))));
+    const auto path = [&](const QString &relative) {
+        return relative.isEmpty() ? QString() : workspace.filePath(relative);
+    };
+
+    const VskFiles::ImportOutcome result
+        = VskFiles::importInto(QDir::currentPath(), path(input), path(plan));
+    QCOMPARE(int(result.kind), outcome);
+    QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), workingInput);
+    QCOMPARE(contents(QStringLiteral("OutputXML/vsk_output.xml")), workingPlan);
+    QCOMPARE(QDir(QStringLiteral("ResourceXML")).entryList(QDir::Files),
+             QStringList{QStringLiteral("vsk_input.xml")});
+}
+
+void TestInterchange::importKeepsWorkingFilesWritable()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "new input");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "new plan");
+    const QString source = workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"));
+    QFile::setPermissions(source, QFile::ReadOwner);
+    const VskFiles::ImportOutcome result
+        = VskFiles::importInto(QDir::currentPath(),
+                               source,
+                               workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    QCOMPARE(int(result.kind), int(VskFiles::ImportOutcome::Imported));
+    QVERIFY(QFile::permissions(QStringLiteral("ResourceXML/vsk_input.xml")) & QFile::WriteOwner);
+}
+
+void TestInterchange::exportKeepsExistingFiles()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "input");
+    // No plan yet: only the input goes out.
+    VskFiles::exportFrom(QDir::currentPath(), workspace.filePath(QStringLiteral("first")));
+    QCOMPARE(contents(QStringLiteral("first/ResourceXML/vsk_input.xml")), QByteArray("input"));
+    QVERIFY(!QFile::exists(QStringLiteral("first/OutputXML/vsk_output.xml")));
+    QVERIFY(QDir(QStringLiteral("first/OutputXML")).exists());
+
+    workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "plan");
+    workspace.writeFile(QStringLiteral("second/ResourceXML/vsk_input.xml"), "kept");
+    VskFiles::exportFrom(QDir::currentPath(), workspace.filePath(QStringLiteral("second")));
+    QCOMPARE(contents(QStringLiteral("second/ResourceXML/vsk_input.xml")), QByteArray("kept"));
+    QCOMPARE(contents(QStringLiteral("second/OutputXML/vsk_output.xml")), QByteArray("plan"));
+}
+
+void TestInterchange::workflowWarnsAndShowsPlan()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    int shown = 0;
+    InterchangeWorkflow workflow({{}, [&shown] {
+                                      ++shown;
+                                  }});
+    MessageRecorder boxes;
+    const QString missing = workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"));
+    workflow.importVskFile(missing, workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    QCOMPARE(shown, 0);
+    QCOMPARE(boxes.messages().size(), 1);
+    QCOMPARE(boxes.messages()[0].title, QStringLiteral("导入xml"));
+    QCOMPARE(boxes.messages()[0].text, QStringLiteral("无法读取文件：%1").arg(missing));
+    QCOMPARE(boxes.messages()[0].icon, QMessageBox::Warning);
+
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
+    workflow.importVskFile(missing, workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    QCOMPARE(shown, 1);
+    QCOMPARE(boxes.messages().size(), 1);
+}
+
+void TestInterchange::workflowWaitsForPlanningRun()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working");
+    bool running = true;
+    int shown = 0;
+    InterchangeWorkflow workflow({[&running] { return !running; },
+                                  [&shown] {
+                                      ++shown;
+                                  }});
+    workflow.importVskFile(workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml")),
+                           workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    workflow.outportVskFile(workspace.filePath(QStringLiteral("out")));
+    workflow.showImportForm();
+    QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), QByteArray("working"));
+    QVERIFY(!QDir(QStringLiteral("out")).exists());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shown, 0);
+
+    running = false;
+    workflow.showImportForm();
+    QPointer<QWidget> form
+        = QApplication::topLevelWidgets().isEmpty()
+              ? nullptr
+              : qobject_cast<ImportVskForm *>(QApplication::topLevelWidgets().last());
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->windowModality(), Qt::ApplicationModal);
+    form->close();
+    processDeletes();
+    QVERIFY(!form);
+}
+
+QTEST_MAIN(TestInterchange)
+#include "tst_interchange.moc"
