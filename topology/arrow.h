@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsLineItem>
+#include <QMetaType>
 #include <QRect>
 #include <QString>
 
@@ -93,3 +94,5 @@ private:
     QColor myLabelColor;
     int myLabelHeight = 15;
 };
+
+Q_DECLARE_METATYPE(Arrow *)

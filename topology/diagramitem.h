@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QGraphicsPixmapItem>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 class Arrow;
@@ -69,3 +70,5 @@ private:
     QColor myLabelColor;
     int myLabelHeight = 15;
 };
+
+Q_DECLARE_METATYPE(DiagramItem *)
