@@ -170,9 +170,11 @@ private slots:
     // rectangle (a click on the lower part of the name finds the node).
     void labelStripFollowsFont()
     {
-        QGraphicsScene scene;
+        // Small index cells, so that a stale entry misses the grown strip.
+        QGraphicsScene scene(0, 0, 200, 200);
+        scene.setBspTreeDepth(10);
         DiagramItem *node = placeNode(&scene, DiagramItem::Host, QPointF(43, 38));
-        scene.items(); // builds the index with the small rectangle
+        QCOMPARE(scene.items(QPointF(43, 38)).size(), 1); // builds the index
         QFont font;
         font.setPointSize(28);
         const int height = QFontMetrics(font).height();
@@ -182,8 +184,8 @@ private slots:
 
         QCOMPARE(node->labelHeight(), height);
         QCOMPARE(node->boundingRect().height(), 77 + 1 + height);
-        QVERIFY(
-            scene.items(QRectF(0, 77 + 25, 88, 2), Qt::IntersectsItemBoundingRect).contains(node));
+        QVERIFY(scene.items(QRectF(0, 77 + 25, 88, 2), Qt::IntersectsItemBoundingRect)
+                    .contains(node));
     }
 
     // Host A has its icon centre at (100, 100), so its edges run along
