@@ -48,6 +48,9 @@ void DiagramItem::removeArrows()
     auto *diagramScene = qobject_cast<DiagramScene *>(scene());
     while (!arrowList.isEmpty()) {
         Arrow *arrow = arrowList.constFirst();
+        // Off this list first, in case the link does not name this node as
+        // an end.
+        removeArrow(arrow);
         if (diagramScene && arrow->scene() == diagramScene) {
             diagramScene->deleteLink(arrow);
         } else {
@@ -56,7 +59,6 @@ void DiagramItem::removeArrows()
                 arrowScene->removeItem(arrow);
             delete arrow;
         }
-        removeArrow(arrow); // in case the link did not name this node as an end
     }
 }
 

@@ -196,6 +196,10 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
         break;
     }
     case InsertLink:
+        if (rubberLine) { // a press that never saw its release
+            removeItem(rubberLine);
+            delete rubberLine;
+        }
         rubberLine = new QGraphicsLineItem(QLineF(mouseEvent->scenePos(), mouseEvent->scenePos()));
         rubberLine->setPen(QPen(myLineColor, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         addItem(rubberLine);

@@ -184,8 +184,8 @@ private slots:
 
         QCOMPARE(node->labelHeight(), height);
         QCOMPARE(node->boundingRect().height(), 77 + 1 + height);
-        QVERIFY(scene.items(QRectF(0, 77 + 25, 88, 2), Qt::IntersectsItemBoundingRect)
-                    .contains(node));
+        QVERIFY(
+            scene.items(QRectF(0, 77 + 25, 88, 2), Qt::IntersectsItemBoundingRect).contains(node));
     }
 
     // Host A has its icon centre at (100, 100), so its edges run along
