@@ -316,6 +316,15 @@ private slots:
         net.editor.window.editLine();
         QCOMPARE(findLinkDialog(), dialog);
         QCOMPARE(field(*dialog, "lineEdit_srcPort")->text(), QString());
+
+        // Esc only hides it; the next edit shows it again.
+        QTest::keyClick(field(*dialog, "lineEdit_srcPort"), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        net.select(net.down);
+        net.editor.window.editLine();
+        QCOMPARE(findLinkDialog(), dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(field(*dialog, "lineEdit_srcPort")->text(), QStringLiteral("3"));
     }
 
     // A dialog whose item goes closes with it and writes nothing afterwards;
