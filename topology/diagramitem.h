@@ -19,7 +19,9 @@ class DiagramItem : public QGraphicsPixmapItem
 {
 public:
     enum { Type = UserType + 15 };
-    enum DiagramType { Host = 0, Switch = 1 };
+    // Fixed to int: a project record may carry any number, which gives a
+    // node without an icon.
+    enum DiagramType : int { Host = 0, Switch = 1 };
 
     DiagramItem(DiagramType diagramType, QMenu *contextMenu, QGraphicsItem *parent = nullptr);
 
