@@ -1,0 +1,19 @@
+#pragma once
+
+// One timed operation of the desktop program's views. Each run builds what it
+// needs outside the timed part and returns the milliseconds of the part it
+// measures.
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+struct ViewMeasurement
+{
+    QString name;
+    std::function<double()> run;
+};
+
+// The topology editor's scene: building, moving, selecting, deleting.
+QVector<ViewMeasurement> sceneMeasurements();

@@ -1,0 +1,143 @@
+#include "diagramitem.h"
+
+#include "arrow.h"
+#include "diagramscene.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+QPixmap iconFor(DiagramItem::DiagramType diagramType)
+{
+    switch (diagramType) {
+    case DiagramItem::Host:
+        return QPixmap(QStringLiteral(":/images/endpoint.png"));
+    case DiagramItem::Switch:
+        return QPixmap(QStringLiteral(":/images/switch.png"));
+    }
+    return QPixmap();
+}
+} // namespace
+
+DiagramItem::DiagramItem(DiagramType diagramType, QMenu *contextMenu, QGraphicsItem *parent)
+    : QGraphicsPixmapItem(iconFor(diagramType), parent)
+    , myDiagramType(diagramType)
+    , myContextMenu(contextMenu)
+{
+    setFlag(ItemIsMovable, true);
+    setFlag(ItemIsSelectable, true);
+    setFlag(ItemSendsGeometryChanges, true);
+}
+
+void DiagramItem::addArrow(Arrow *arrow)
+{
+    arrowList.append(arrow);
+}
+
+void DiagramItem::removeArrow(Arrow *arrow)
+{
+    arrowList.removeAll(arrow);
+}
+
+void DiagramItem::removeArrows()
+{
+    // Each link goes once, however often it is listed; a link on a scene of the
+    // editor leaves through the scene so that whoever edits it hears of it.
+    auto *diagramScene = qobject_cast<DiagramScene *>(scene());
+    while (!arrowList.isEmpty()) {
+        Arrow *arrow = arrowList.constFirst();
+        // Off this list first, in case the link does not name this node as
+        // an end.
+        removeArrow(arrow);
+        if (diagramScene && arrow->scene() == diagramScene) {
+            diagramScene->deleteLink(arrow);
+        } else {
+            arrow->detach();
+            if (QGraphicsScene *arrowScene = arrow->scene())
+                arrowScene->removeItem(arrow);
+            delete arrow;
+        }
+    }
+}
+
+bool DiagramItem::hasLinkTo(const DiagramItem *other) const
+{
+    for (const Arrow *arrow : arrowList) {
+        if (arrow->startNode() == other || arrow->endNode() == other)
+            return true;
+    }
+    return false;
+}
+
+QPointF DiagramItem::iconCentre() const
+{
+    const QSize size = iconSize();
+    return QPointF((size.width() - 1) / 2, (size.height() - 1) / 2);
+}
+
+void DiagramItem::setLabelFont(const QFont &font)
+{
+    const int height = QFontMetrics(font).height();
+    if (height != myLabelHeight)
+        prepareGeometryChange();
+    myLabelFont = font;
+    myLabelHeight = height;
+    update();
+}
+
+void DiagramItem::setLabelColor(const QColor &color)
+{
+    myLabelColor = color;
+    update();
+}
+
+QRectF DiagramItem::boundingRect() const
+{
+    const QSize size = iconSize();
+    return QRectF(-0.5, -0.5, size.width() + 1, size.height() + 1 + myLabelHeight);
+}
+
+void DiagramItem::paint(QPainter *painter,
+                        const QStyleOptionGraphicsItem * /*option*/,
+                        QWidget * /*widget*/)
+{
+    const QRect itemRect = boundingRect().toAlignedRect();
+    const QRect iconArea(
+        itemRect.left(), itemRect.top(), itemRect.width(), itemRect.height() - myLabelHeight);
+    const QRect labelStrip(itemRect.left(), iconArea.bottom() + 1, itemRect.width(), myLabelHeight);
+
+    // The icon keeps its own pixels: the hit shape is its mask at the origin.
+    painter->drawPixmap(offset(), pixmap());
+
+    if (isSelected()) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(iconArea.adjusted(0, 0, -1, -1));
+    }
+
+    painter->setFont(myLabelFont);
+    painter->setPen(myLabelColor);
+    painter->drawText(labelStrip, Qt::AlignCenter, nodeName);
+}
+
+void DiagramItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (QGraphicsScene *itemScene = scene())
+        itemScene->clearSelection();
+    setSelected(true);
+    if (myContextMenu)
+        myContextMenu->exec(event->screenPos());
+}
+
+QVariant DiagramItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // Before the move as well as after it: the link's own line, and with it
+    // its bounding rectangle and shape, then match where it is drawn.
+    if (change == ItemPositionChange || change == ItemPositionHasChanged) {
+        for (Arrow *arrow : qAsConst(arrowList))
+            arrow->updatePosition();
+    }
+    return QGraphicsPixmapItem::itemChange(change, value);
+}

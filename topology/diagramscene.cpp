@@ -1,0 +1,316 @@
+#include "diagramscene.h"
+
+#include "arrow.h"
+
+#include <QDebug>
+#include <QFontMetrics>
+#include <QGraphicsLineItem>
+#include <QGraphicsSceneMouseEvent>
+
+namespace {
+QHash<QString, DiagramItem *> &nodeDirectory()
+{
+    static QHash<QString, DiagramItem *> directory;
+    return directory;
+}
+
+const qreal LinkStackingValue = -1000;
+} // namespace
+
+DiagramScene::DiagramScene(QMenu *itemMenu, QMenu *linkMenu, QObject *parent)
+    : QGraphicsScene(parent)
+    , myItemMenu(itemMenu)
+    , myLinkMenu(linkMenu)
+{}
+
+DiagramScene::~DiagramScene()
+{
+    QHash<QString, DiagramItem *> &directory = nodeDirectory();
+    for (auto it = directory.begin(); it != directory.end();) {
+        if (it.value()->scene() == this)
+            it = directory.erase(it);
+        else
+            ++it;
+    }
+}
+
+const QHash<QString, DiagramItem *> &DiagramScene::nodesByName()
+{
+    return nodeDirectory();
+}
+
+void DiagramScene::setMode(Mode mode)
+{
+    myMode = mode;
+}
+
+void DiagramScene::setItemType(DiagramItem::DiagramType type)
+{
+    myItemType = type;
+}
+
+void DiagramScene::renumberNodeIds()
+{
+    if (renumberingDeferred) {
+        renumberingPending = true;
+        return;
+    }
+    int k = 0;
+    const QList<QGraphicsItem *> bottomFirst = items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : bottomFirst) {
+        if (item->type() == DiagramItem::Type)
+            static_cast<DiagramItem *>(item)->nodeId = QString::number(k++);
+    }
+}
+
+void DiagramScene::setLabelFont(const QFont &font)
+{
+    myLabelFont = font;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type)
+            static_cast<DiagramItem *>(item)->setLabelFont(font);
+        else if (item->type() == Arrow::Type)
+            static_cast<Arrow *>(item)->setLabelFont(font);
+    }
+    update();
+}
+
+void DiagramScene::setTextColor(const QColor &color)
+{
+    myLabelColor = color;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type)
+            static_cast<DiagramItem *>(item)->setLabelColor(color);
+        else if (item->type() == Arrow::Type)
+            static_cast<Arrow *>(item)->setLabelColor(color);
+    }
+    update();
+}
+
+void DiagramScene::setLineColor(const QColor &color)
+{
+    myLineColor = color;
+    const QList<QGraphicsItem *> selection = selectedItems();
+    if (!selection.isEmpty() && selection.constFirst()->type() == Arrow::Type) {
+        static_cast<Arrow *>(selection.constFirst())->setLineColor(color);
+        update();
+    }
+}
+
+void DiagramScene::setNodeDeletionCheck(NodeDeletionCheck check)
+{
+    nodeDeletionCheck = std::move(check);
+}
+
+bool DiagramScene::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
+{
+    return !nodeDeletionCheck || nodeDeletionCheck(nodes);
+}
+
+void DiagramScene::deleteLink(Arrow *link)
+{
+    emit linkAboutToBeDeleted(link);
+    link->detach();
+    removeItem(link);
+    delete link;
+}
+
+void DiagramScene::deleteNode(DiagramItem *node)
+{
+    node->removeArrows();
+    emit nodeAboutToBeDeleted(node);
+    forgetName(node);
+    removeItem(node);
+    delete node;
+}
+
+void DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrowInfo> arrows)
+{
+    removeAllItems();
+    nodeDirectory().clear();
+
+    // Every inserted node is answered by a renumbering; one pass after the
+    // last node gives the same identifiers.
+    renumberingDeferred = true;
+    for (const FileNodeInfo &record : qAsConst(nodes)) {
+        DiagramItem *node = newNode(DiagramItem::DiagramType(record.diagramType));
+        node->nodeName = record.nodeName;
+        node->nodeId = record.nodeId;
+        node->nodeMac = record.nodeMac;
+        node->portNum = record.portNum;
+        node->mtu = record.mtu;
+        node->bufferNum = record.bufferNum;
+        addItem(node);
+        nodeDirectory().insert(node->nodeName, node);
+        node->setPos(record.pos);
+        emit itemInserted(node);
+    }
+    renumberingDeferred = false;
+    if (renumberingPending) {
+        renumberingPending = false;
+        renumberNodeIds();
+    }
+
+    const QHash<QString, DiagramItem *> &directory = nodeDirectory();
+    for (const FileArrowInfo &record : qAsConst(arrows)) {
+        DiagramItem *startNode = directory.value(record.srcNodeName);
+        DiagramItem *endNode = directory.value(record.dstNodeName);
+        if (!startNode || !endNode) {
+            qDebug().noquote() << "skipping link" << record.linkName << "from" << record.srcNodeName
+                               << "to" << record.dstNodeName << ": no node of that name";
+            continue;
+        }
+        if (startNode == endNode) {
+            qDebug().noquote() << "skipping link" << record.linkName << "from" << record.srcNodeName
+                               << "to" << record.dstNodeName << ": both ends are one node";
+            continue;
+        }
+        Arrow *link = newLink(startNode, endNode);
+        link->linkName = record.linkName;
+        link->srcNodeName = record.srcNodeName;
+        link->dstNodeName = record.dstNodeName;
+        link->srcPort = record.srcPort;
+        link->dstPort = record.dstPort;
+        link->bandWidth = record.bandWidth;
+        insertLink(link);
+    }
+}
+
+void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
+{
+    // Only the left button edits; other presses are kept from the view as
+    // well, which would otherwise start a selection rectangle.
+    if (mouseEvent->button() != Qt::LeftButton) {
+        mouseEvent->accept();
+        return;
+    }
+
+    switch (myMode) {
+    case InsertNode: {
+        DiagramItem *node = newNode(myItemType);
+        addItem(node);
+        node->setPos(mouseEvent->scenePos() - node->iconCentre());
+        emit itemInserted(node);
+        break;
+    }
+    case InsertLink:
+        if (rubberLine) { // a press that never saw its release
+            removeItem(rubberLine);
+            delete rubberLine;
+        }
+        rubberLine = new QGraphicsLineItem(QLineF(mouseEvent->scenePos(), mouseEvent->scenePos()));
+        rubberLine->setPen(QPen(myLineColor, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        addItem(rubberLine);
+        break;
+    case MoveItem:
+        break;
+    }
+    // The new node is selected here and can be dragged at once.
+    QGraphicsScene::mousePressEvent(mouseEvent);
+}
+
+void DiagramScene::mouseMoveEvent(QGraphicsSceneMouseEvent *mouseEvent)
+{
+    if (myMode == InsertLink && rubberLine) {
+        rubberLine->setLine(QLineF(rubberLine->line().p1(), mouseEvent->scenePos()));
+    } else if (myMode == MoveItem) {
+        QGraphicsScene::mouseMoveEvent(mouseEvent);
+    }
+}
+
+void DiagramScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent)
+{
+    // A rubber line ends with the release whatever the mode has become.
+    if (rubberLine) {
+        const QLineF line = rubberLine->line();
+        DiagramItem *startNode = nullptr;
+        DiagramItem *endNode = nullptr;
+        if (myMode == InsertLink) {
+            startNode = nodeAt(line.p1());
+            endNode = nodeAt(line.p2());
+        }
+        removeItem(rubberLine);
+        delete rubberLine;
+        rubberLine = nullptr;
+
+        // A second link between two joined nodes is refused in either
+        // direction.
+        if (startNode && endNode && startNode != endNode && !startNode->hasLinkTo(endNode))
+            insertLink(newLink(startNode, endNode));
+    }
+    QGraphicsScene::mouseReleaseEvent(mouseEvent);
+}
+
+DiagramItem *DiagramScene::newNode(DiagramItem::DiagramType type)
+{
+    auto *node = new DiagramItem(type, myItemMenu);
+    node->setLabelFont(myLabelFont);
+    node->setLabelColor(myLabelColor);
+    return node;
+}
+
+Arrow *DiagramScene::newLink(DiagramItem *startNode, DiagramItem *endNode)
+{
+    auto *link = new Arrow(startNode, endNode, myLinkMenu);
+    link->setLineColor(myLineColor);
+    link->setLabelFont(myLabelFont);
+    link->setLabelColor(myLabelColor);
+    return link;
+}
+
+void DiagramScene::insertLink(Arrow *link)
+{
+    link->startNode()->addArrow(link);
+    link->endNode()->addArrow(link);
+    link->setZValue(LinkStackingValue);
+    addItem(link);
+    link->updatePosition();
+}
+
+DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
+{
+    QList<QGraphicsItem *> hits = items(point, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    if (!hits.isEmpty() && hits.constFirst() == rubberLine)
+        hits.removeFirst();
+    if (hits.isEmpty() || hits.constFirst()->type() != DiagramItem::Type)
+        return nullptr;
+    return static_cast<DiagramItem *>(hits.constFirst());
+}
+
+void DiagramScene::removeAllItems()
+{
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == Arrow::Type)
+            emit linkAboutToBeDeleted(static_cast<Arrow *>(item));
+    }
+    for (QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type) {
+            auto *node = static_cast<DiagramItem *>(item);
+            emit nodeAboutToBeDeleted(node);
+            forgetName(node);
+        }
+    }
+    // The rubber line goes with the rest.
+    rubberLine = nullptr;
+    clear();
+}
+
+void DiagramScene::forgetName(DiagramItem *node)
+{
+    QHash<QString, DiagramItem *> &directory = nodeDirectory();
+    const auto it = directory.find(node->nodeName);
+    if (it != directory.end() && it.value() == node) {
+        directory.erase(it);
+        return;
+    }
+    // Renamed since it was entered, or never entered.
+    for (auto entry = directory.begin(); entry != directory.end();) {
+        if (entry.value() == node)
+            entry = directory.erase(entry);
+        else
+            ++entry;
+    }
+}

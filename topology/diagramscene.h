@@ -1,0 +1,110 @@
+#pragma once
+
+// The scene on which the topology is edited. It owns every node and link,
+// turns mouse gestures into new nodes and links according to its mode, keeps
+// the node identifiers numbered in stacking order, gives every item the label
+// font and colours chosen in the window, and rebuilds itself from the records
+// of a project file.
+//
+// Nodes and links leave the scene only through deleteNode(), deleteLink() and
+// the rebuild, and each of them announces the item first, so that a dialog
+// editing it can let go of it.
+
+#include "diagramitem.h"
+#include "filerecords.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QList>
+
+#include <functional>
+
+class Arrow;
+class QGraphicsLineItem;
+class QMenu;
+
+class DiagramScene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    enum Mode { InsertNode = 0, InsertLink = 1, MoveItem = 3 };
+
+    // Asked before nodes are deleted; false refuses the whole deletion.
+    using NodeDeletionCheck = std::function<bool(const QList<DiagramItem *> &nodes)>;
+
+    explicit DiagramScene(QMenu *itemMenu, QMenu *linkMenu, QObject *parent = nullptr);
+    ~DiagramScene() override;
+
+    Mode mode() const { return myMode; }
+    DiagramItem::DiagramType itemType() const { return myItemType; }
+    QFont labelFont() const { return myLabelFont; }
+    QColor labelColor() const { return myLabelColor; }
+    QColor lineColor() const { return myLineColor; }
+
+    // Node name → node, filled by the last rebuild from a project for the
+    // virtual links that are rebuilt after it. A later node of the same name
+    // replaces an earlier one; a deleted node leaves the map, so it holds only
+    // nodes of a live scene.
+    static const QHash<QString, DiagramItem *> &nodesByName();
+
+    // Gives the nodes the identifiers 0, 1, 2, ... from the bottom of the
+    // stacking order to the top; equal stacking values follow insertion order.
+    void renumberNodeIds();
+
+    void setLabelFont(const QFont &font);
+    void setTextColor(const QColor &color);
+    // The colour of later links, and of the first selected item if that is a
+    // link.
+    void setLineColor(const QColor &color);
+
+    void setNodeDeletionCheck(NodeDeletionCheck check);
+    bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;
+
+    // Announces the link, detaches it from both ends, removes and deletes it.
+    void deleteLink(Arrow *link);
+    // The node's links first, then the node itself, each announced.
+    void deleteNode(DiagramItem *node);
+
+public slots:
+    void setMode(DiagramScene::Mode mode);
+    void setItemType(DiagramItem::DiagramType type);
+    // Replaces everything on the scene by the nodes and links of the records.
+    void buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrowInfo> arrows);
+
+signals:
+    void itemInserted(DiagramItem *item);
+    void nodeAboutToBeDeleted(DiagramItem *node);
+    void linkAboutToBeDeleted(Arrow *link);
+    // A node's name was changed in its dialog.
+    void nodeRenamed(DiagramItem *node, const QString &oldName);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
+
+private:
+    DiagramItem *newNode(DiagramItem::DiagramType type);
+    Arrow *newLink(DiagramItem *startNode, DiagramItem *endNode);
+    void insertLink(Arrow *link);
+    // The first node hit at the point, after the rubber line; null otherwise.
+    DiagramItem *nodeAt(const QPointF &point) const;
+    void removeAllItems();
+    void forgetName(DiagramItem *node);
+
+    DiagramItem::DiagramType myItemType = DiagramItem::Host;
+    QMenu *myItemMenu;
+    QMenu *myLinkMenu;
+    Mode myMode = MoveItem;
+    QGraphicsLineItem *rubberLine = nullptr;
+    QFont myLabelFont;
+    QColor myLabelColor = Qt::black;
+    QColor myLineColor = Qt::black;
+    NodeDeletionCheck nodeDeletionCheck;
+    // While a project is loaded, renumbering waits for the last node.
+    bool renumberingDeferred = false;
+    bool renumberingPending = false;
+};
