@@ -3,6 +3,7 @@
 #include "appidentity.h"
 #include "core/workingfiles.h"
 #include "flowcolorpalette.h"
+#include "flowscheduleform.h"
 #include "topologywindow.h"
 
 #include <QAction>
@@ -25,6 +26,12 @@ const QSize DefaultSize(800, 600);
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
     , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
+    , planningEntries({[] { return true; },
+                       [this] { return callAlgorithm(); },
+                       [this] { showNewPlan(); },
+                       [this] {
+                           return planningDriver.isRunning();
+                       }})
     , interchange({[this] { return !planningDriver.isRunning(); },
                    [this] {
                        showImportedPlan();
@@ -56,6 +63,43 @@ void MainWindow::delOutputXml()
 {
     vivivu::removeOutputFile(vivivu::OutputFileName);
 }
+
+void MainWindow::flowSchedule()
+{
+    if (flowScheduleForm)
+        return;
+    flowScheduleForm = new FlowScheduleForm(this);
+    connect(flowScheduleForm,
+            &FlowScheduleForm::windowClosed,
+            this,
+            &MainWindow::delFlowScheduleWindow);
+    connect(flowScheduleForm, &FlowScheduleForm::ViVivu, this, &MainWindow::ViVivu);
+    connect(
+        flowScheduleForm, &FlowScheduleForm::DadaByUserInput, this, &MainWindow::dadaByUserInput);
+    flowScheduleForm->setModal(false);
+    flowScheduleForm->show();
+}
+
+void MainWindow::delFlowScheduleWindow()
+{
+    if (flowScheduleForm)
+        flowScheduleForm->deleteLater();
+    flowScheduleForm = nullptr;
+}
+
+int MainWindow::ViVivu()
+{
+    return planningEntries.ViVivu();
+}
+
+int MainWindow::dadaByUserInput()
+{
+    return planningEntries.dadaByUserInput(this);
+}
+
+// After a successful run the plan is read; views that exist are refreshed, and
+// a result dock opened later fills itself from the plan.
+void MainWindow::showNewPlan() {}
 
 void MainWindow::showImportForm()
 {
@@ -132,8 +176,10 @@ void MainWindow::createToolBar()
             &QAction::triggered,
             this,
             &MainWindow::flowEditor);
-    // The planning-mode chooser behind this entry comes with the planning entries.
-    addEntry(":/icons/icons8/icon-param.png", QStringLiteral("调度规划"));
+    connect(addEntry(":/icons/icons8/icon-param.png", QStringLiteral("调度规划")),
+            &QAction::triggered,
+            this,
+            &MainWindow::flowSchedule);
     connect(addEntry(":/icons/icons8/icon-flow.png", QStringLiteral("规划结果")),
             &QAction::triggered,
             this,

@@ -8,13 +8,16 @@
 
 #include "interchangeworkflow.h"
 #include "planningdriver.h"
+#include "planningentries.h"
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class FlowScheduleForm;
 class QAction;
 class QDockWidget;
 class TopologyWindow;
@@ -37,6 +40,13 @@ public slots:
     void flowEditor();
     void dadaInfo();
     void handleActionQuit();
+
+    void flowSchedule();
+    void delFlowScheduleWindow();
+    // The planning entries; each returns the run's result code, or
+    // PlanningEntries::NotRun.
+    int ViVivu();
+    int dadaByUserInput();
 
     void showImportForm();
     void showOutportForm();
@@ -61,6 +71,7 @@ private:
     bool toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
     void showImportedPlan();
+    void showNewPlan();
 
     TopologyWindow *topologyWindow = nullptr;
     QAction *saveProjectAction = nullptr;
@@ -70,5 +81,7 @@ private:
     QDockWidget *flowDock = nullptr;
     QDockWidget *resultDock = nullptr;
     PlanningDriver planningDriver;
+    PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
+    QPointer<FlowScheduleForm> flowScheduleForm;
 };

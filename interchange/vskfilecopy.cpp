@@ -29,7 +29,7 @@ bool sameFile(const QString &a, const QString &b)
 // the source cannot be read or the copy cannot be made.
 QString stagedCopy(const QString &source, const QString &target)
 {
-    const QString staged = target + QStringLiteral(".importing");
+    const QString staged = target + QStringLiteral(".copying");
     QFile::remove(staged);
     if (!QFileInfo(source).isFile() || !QFile::copy(source, staged)) {
         QFile::remove(staged);
@@ -55,6 +55,20 @@ QString inputFileIn(const QString &folder)
 QString planFileIn(const QString &folder)
 {
     return folder + QStringLiteral("/OutputXML/vsk_output.xml");
+}
+
+CopyResult copyOver(const QString &source, const QString &target)
+{
+    if (sameFile(source, target))
+        return CopyResult::SameFile;
+    const QString staged = stagedCopy(source, target);
+    if (staged.isEmpty())
+        return CopyResult::Unreadable;
+    if (!replace(staged, target)) {
+        QFile::remove(staged);
+        return CopyResult::Unreadable;
+    }
+    return CopyResult::Copied;
 }
 
 ImportOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan)

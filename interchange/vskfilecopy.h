@@ -28,6 +28,14 @@ struct ImportOutcome
 // and left writable by their owner.
 ImportOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan);
 
+enum class CopyResult { Copied, SameFile, Unreadable };
+
+// Replaces `target` with a copy of `source` once the copy is complete, left
+// writable by its owner; a source that is the target itself (also through a
+// link) is left as it is. Unreadable: the source is missing or the copy could
+// not be made, and the target is unchanged.
+CopyResult copyOver(const QString &source, const QString &target);
+
 // Copies the working directory's input file and plan, where they exist, into
 // the folder; a file already there is kept.
 void exportFrom(const QString &workingFolder, const QString &folder);

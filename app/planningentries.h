@@ -1,0 +1,41 @@
+#pragma once
+
+// The two ways the main window starts a planning run: from the network drawn
+// in the editor, or from an input file the user chooses. Each prepares the
+// working input file, runs the planning driver and, on success, hands the new
+// plan to the views. Nothing starts while a run is in progress.
+
+#include <functional>
+
+class QWidget;
+
+class PlanningEntries
+{
+public:
+    // What an entry returns when it ran nothing (cancelled, refused, or the
+    // input could not be prepared); no engine result uses it.
+    static constexpr int NotRun = 2;
+
+    struct Hooks
+    {
+        // Writes the working input file from the editor; false, after telling
+        // the user, when it could not.
+        std::function<bool()> generateInput;
+        // Runs the planning driver; its result code.
+        std::function<int()> callAlgorithm;
+        // Reads the new plan and refreshes the views that exist.
+        std::function<void()> showPlan;
+        std::function<bool()> isRunning;
+    };
+
+    explicit PlanningEntries(Hooks hooks);
+
+    int ViVivu();
+    // `dialogParent` parents the file dialog.
+    int dadaByUserInput(QWidget *dialogParent);
+
+private:
+    int planWorkingInput();
+
+    Hooks hooks;
+};

@@ -1,0 +1,217 @@
+// The planning entries: the chooser behind "调度规划" and the two ways a run
+// starts, with the working input file prepared first.
+
+#include "apptestsupport.h"
+#include "flowscheduleform.h"
+#include "mainwindow.h"
+#include "planningentries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Entries over recorded hooks: the run's result is `code`.
+struct FakeRun
+{
+    int code = 0;
+    bool running = false;
+    int runs = 0;
+    int shown = 0;
+    QByteArray inputSeen;
+
+    PlanningEntries entries()
+    {
+        return PlanningEntries({[] { return true; },
+                                [this] {
+                                    ++runs;
+                                    inputSeen
+                                        = contents(QStringLiteral("ResourceXML/vsk_input.xml"));
+                                    return code;
+                                },
+                                [this] { ++shown; },
+                                [this] {
+                                    return running;
+                                }});
+    }
+};
+
+class FileAnswer
+{
+public:
+    explicit FileAnswer(const QString &answer)
+    {
+        Prompts::setFileDialogHandler([this, answer](const FileDialogRequest &r) {
+            requests.append(r);
+            return answer;
+        });
+    }
+    ~FileAnswer() { Prompts::setFileDialogHandler({}); }
+    QVector<FileDialogRequest> requests;
+};
+
+FlowScheduleForm *openChooser(MainWindow &window)
+{
+    window.flowSchedule();
+    return window.findChild<FlowScheduleForm *>();
+}
+
+} // namespace
+
+class TestPlanningEntries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chooserLooksAsItShould();
+    void chooserOpensOnceAndActsOnItsFirstClick();
+    void escapeClosesTheChooser();
+    void chosenInputFile_data();
+    void chosenInputFile();
+    void failedRunShowsNothing();
+    void nothingStartsDuringARun();
+};
+
+void TestPlanningEntries::chooserLooksAsItShould()
+{
+    TestWorkspace workspace;
+    MainWindow window({});
+    FlowScheduleForm *form = openChooser(window);
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), QStringLiteral("FlowScheduleForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("调度规划"));
+    QCOMPARE(form->parentWidget(), &window);
+    QVERIFY(!form->isModal());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->findChild<QLabel *>()->text(), QStringLiteral("调度规划方式："));
+    QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("VIVivuButton"))->text(),
+             QStringLiteral("使用VI_Vivu的配置进行调度规划"));
+    QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("DadaByUserInputButton"))->text(),
+             QStringLiteral("导入外部XML作为算法输入进行调度规划"));
+}
+
+void TestPlanningEntries::chooserOpensOnceAndActsOnItsFirstClick()
+{
+    TestWorkspace workspace;
+    MessageRecorder boxes; // the run finds no input and says so
+    MainWindow window({});
+    QPointer<FlowScheduleForm> form = openChooser(window);
+    window.flowSchedule();
+    QCOMPARE(window.findChildren<FlowScheduleForm *>().size(), 1);
+
+    QSignalSpy chosen(form.data(), &FlowScheduleForm::ViVivu);
+    QSignalSpy other(form.data(), &FlowScheduleForm::DadaByUserInput);
+    QSignalSpy closed(form.data(), &FlowScheduleForm::windowClosed);
+    // A second click arriving while the first one's run processes events.
+    connect(form.data(), &FlowScheduleForm::ViVivu, form.data(), [&form] {
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("DadaByUserInputButton")),
+                          Qt::LeftButton);
+        QCOMPARE(form->isVisible(), true);
+    });
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("VIVivuButton")),
+                      Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(other.size(), 0);
+    QCOMPARE(closed.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form);
+    QVERIFY(openChooser(window));
+}
+
+void TestPlanningEntries::escapeClosesTheChooser()
+{
+    TestWorkspace workspace;
+    MainWindow window({});
+    QPointer<FlowScheduleForm> form = openChooser(window);
+    QSignalSpy closed(form.data(), &FlowScheduleForm::windowClosed);
+    QTest::keyClick(form.data(), Qt::Key_Escape);
+    QCOMPARE(closed.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form);
+    QVERIFY(openChooser(window));
+}
+
+void TestPlanningEntries::chosenInputFile_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the workspace; "" cancels
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("planned"); // what the run found; "" when none ran
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("another file") << "elsewhere/vsk_input.xml" << 0 << QByteArray("chosen") << 0;
+    QTest::newRow("the working input itself")
+        << "ResourceXML/vsk_input.xml" << 0 << QByteArray("working") << 0;
+    QTest::newRow("cancelled") << "" << int(PlanningEntries::NotRun) << QByteArray() << 0;
+    QTest::newRow("missing file") << "elsewhere/missing.xml" << int(PlanningEntries::NotRun)
+                                  << QByteArray() << 1;
+}
+
+void TestPlanningEntries::chosenInputFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, result);
+    QFETCH(QByteArray, planned);
+    QFETCH(int, warnings);
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "chosen");
+    FakeRun run;
+    PlanningEntries entries = run.entries();
+    MessageRecorder boxes;
+    FileAnswer answer(chosen.isEmpty() ? QString() : workspace.filePath(chosen));
+    QWidget parent;
+
+    QCOMPARE(entries.dadaByUserInput(&parent), result);
+    QCOMPARE(answer.requests.size(), 1);
+    QCOMPARE(answer.requests[0].caption, QStringLiteral("导入xml"));
+    QCOMPARE(answer.requests[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
+    QCOMPARE(answer.requests[0].parent, &parent);
+    QCOMPARE(run.runs, planned.isEmpty() ? 0 : 1);
+    QCOMPARE(run.inputSeen, planned);
+    QCOMPARE(run.shown, run.runs);
+    QCOMPARE(boxes.messages().size(), warnings);
+    if (warnings) {
+        QCOMPARE(boxes.messages()[0].title, QStringLiteral("导入xml"));
+        QCOMPARE(boxes.messages()[0].text,
+                 QStringLiteral("无法读取文件：%1").arg(workspace.filePath(chosen)));
+    }
+    if (planned.isEmpty())
+        QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), QByteArray("working"));
+}
+
+void TestPlanningEntries::failedRunShowsNothing()
+{
+    TestWorkspace workspace;
+    FakeRun run;
+    run.code = -3;
+    PlanningEntries entries = run.entries();
+    QCOMPARE(entries.ViVivu(), -3);
+    QCOMPARE(run.runs, 1);
+    QCOMPARE(run.shown, 0);
+}
+
+void TestPlanningEntries::nothingStartsDuringARun()
+{
+    TestWorkspace workspace;
+    FakeRun run;
+    run.running = true;
+    PlanningEntries entries = run.entries();
+    FileAnswer answer(QStringLiteral("/anything/vsk_input.xml"));
+    QCOMPARE(entries.ViVivu(), int(PlanningEntries::NotRun));
+    QCOMPARE(entries.dadaByUserInput(nullptr), int(PlanningEntries::NotRun));
+    QCOMPARE(run.runs, 0);
+    QCOMPARE(answer.requests.size(), 0);
+}
+
+QTEST_MAIN(TestPlanningEntries)
+#include "tst_planningentries.moc"
