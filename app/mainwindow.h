@@ -3,9 +3,11 @@
 // The application's one main window and the root of everything that outlives a
 // single operation: the central topology editor, the bottom docks (created on
 // first use and then only hidden and shown), the status bar that the planning
-// driver reports into, and the window settings. It has no parent; the splash
-// creates it and it lives until the process ends.
+// driver reports into, the plan model that the result dock shows, and the
+// window settings. It has no parent; the splash creates it and it lives until
+// the process ends.
 
+#include "planmodel.h"
 #include "planningdriver.h"
 
 #include <QMainWindow>
@@ -16,6 +18,7 @@
 
 class QAction;
 class QDockWidget;
+class ResultView;
 class TopologyWindow;
 
 class MainWindow : public QMainWindow
@@ -36,6 +39,25 @@ public slots:
     void flowEditor();
     void dadaInfo();
     void handleActionQuit();
+
+    // The plan model: read from the plan file after a run or an import; the
+    // callers then refresh the result dock.
+    void parse_vsk_output();
+    void
+    generateNodesInfo(NodeInfo_Xml &nodeInfo, int nodeid, int outport, int flowid, int txslotID);
+    void parse_vsk_input();
+
+    // The result dock's views, when the dock exists.
+    void updateNodeInfo();
+    void updateDadaInfo();
+    void updateFlowList();
+    void updateInfoBarText();
+    void changeStackedWidgetPage(int index);
+
+    // The import and export dialogs come with the interchange of files; until
+    // then the result dock's entries for them do nothing.
+    void showImportForm();
+    void showOutportForm();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,5 +84,7 @@ private:
     QDockWidget *vLineDock = nullptr;
     QDockWidget *flowDock = nullptr;
     QDockWidget *resultDock = nullptr;
+    ResultView *resultView = nullptr;
     PlanningDriver planningDriver;
+    PlanModel planModel;
 };
