@@ -36,10 +36,13 @@ void PlanModel::parse_vsk_output()
     std::string reason;
     const int result = vivivu::readPlanFile(
         workingFile(vivivu::OutputFolder, vivivu::OutputFileName), plan, reason);
-    // A working folder without a plan in it: nothing to read, nothing to say.
-    if (result == vivivu::FileNotFound
-        && vivivu::isDirectory(vivivu::workingPath(vivivu::OutputFolder)))
+    // No plan to read: the header values stay. Only a missing folder is worth a
+    // line; a folder without a plan is what a failed run leaves.
+    if (result == vivivu::FileNotFound) {
+        if (!vivivu::isDirectory(vivivu::workingPath(vivivu::OutputFolder)))
+            qDebug("load vsk_output.xml failed!");
         return;
+    }
     if (result != vivivu::Success || plan.slotLen <= 0 || plan.schedCycle < 0) {
         qDebug("load vsk_output.xml failed!");
         slotCount = 0;

@@ -20,8 +20,9 @@ struct PlanModel
 {
     // Replaces the slot maps with the plan file OutputXML/vsk_output.xml of the
     // current directory and the node directory with the input file it was
-    // planned from. A file that does not load, lacks an element or has a
-    // slot length of zero or less or a negative cycle leaves the maps empty and
+    // planned from. Without a plan file the maps are left empty and the three
+    // numbers as they were. A file that does not load, lacks an element, or has
+    // a slot length of zero or less or a negative cycle leaves the maps empty,
     // slotCount 0, and the cycle and slot length of the last complete file.
     void parse_vsk_output();
     // Rebuilds inputNodeNames from ResourceXML/vsk_input.xml of the current

@@ -108,13 +108,13 @@ void TimeSlotInfo::initPortTable(const PortFlows &portMap, int slotCount)
     // Setting even the same style sheet again would repolish the whole table.
     if (styleSheet() != ItemStyleSheet)
         setStyleSheet(ItemStyleSheet);
+    // Each header item gets its text before it joins the table: the toolkit
+    // looks a changed header item up among all the others, which would make
+    // naming the columns one by one take quadratic time.
     if (!headersKept) {
-        QStringList labels;
-        labels.reserve(columns);
-        labels.append(QStringLiteral("端口号"));
+        setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("端口号")));
         for (int slot = 0; slot < columns - 1; ++slot)
-            labels.append(slotHeader(slot));
-        setHorizontalHeaderLabels(labels);
+            setHorizontalHeaderItem(slot + 1, new QTableWidgetItem(slotHeader(slot)));
     }
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
