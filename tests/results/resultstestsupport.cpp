@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <string>
@@ -14,6 +16,10 @@ TestWorkspace::TestWorkspace()
     : previous(QDir::currentPath())
 {
     QDir::setCurrent(dir.path());
+    QStandardPaths::setTestModeEnabled(true);
+    const QString settingsPath = dir.filePath(QStringLiteral("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
 }
 
 TestWorkspace::~TestWorkspace()

@@ -11,7 +11,8 @@
 
 #include <initializer_list>
 
-// Makes a fresh temporary directory current for the lifetime of the object.
+// Makes a fresh temporary directory current and points the settings store into
+// it, for the lifetime of the object.
 class TestWorkspace
 {
 public:
