@@ -14,6 +14,8 @@ FlowListWindow::FlowListWindow(QWidget *parent)
     ui->setupUi(this);
     ui->listView->setItemDelegate(delegate);
     ui->listView->setModel(&itemModel);
+    // Tiles show the mouse over them; not every style turns hover on for views.
+    ui->listView->viewport()->setAttribute(Qt::WA_Hover);
 }
 
 FlowListWindow::~FlowListWindow()

@@ -228,6 +228,35 @@ private slots:
         QVERIFY(!inked(QRect(30, 44, 149, 20), Qt::black));
     }
 
+    // In the window, the mouse over a tile and a click on it show in its frame.
+    void tileStatesInTheWindow()
+    {
+        FlowListWindow window;
+        window.resize(600, 300);
+        NodeInfo_Xml map;
+        map[1][1][3] = {0, 1};
+        window.showPortFlows(map, 1, 1, FlowListWindow::Send);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = window.findChild<QListView *>(QStringLiteral("listView"));
+        const QRect first = list->visualRect(window.model().index(0, 0));
+        const QRect second = list->visualRect(window.model().index(1, 0));
+        QCOMPARE(first.size(), QSize(160, 60));
+        const auto frameAt = [&](const QRect &tile) {
+            QCoreApplication::processEvents();
+            const QImage image = list->viewport()->grab().toImage();
+            return image.pixelColor(tile.center().x(), tile.top());
+        };
+        QCOMPARE(frameAt(first), QColor(Qt::gray));
+        QTest::mouseMove(list->viewport(), first.center());
+        QTRY_COMPARE(frameAt(first), QColor(Qt::green));
+        QCOMPARE(frameAt(second), QColor(Qt::gray));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(frameAt(first), QColor(Qt::blue));
+        QCOMPARE(frameAt(second), QColor(Qt::blue));
+    }
+
     void tileWithoutData()
     {
         QStandardItemModel model;
