@@ -4,6 +4,7 @@
 #include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
+#include "resultview.h"
 #include "topologywindow.h"
 
 #include <QAction>
@@ -99,7 +100,12 @@ int MainWindow::dadaByUserInput()
 
 // After a successful run the plan is read; views that exist are refreshed, and
 // a result dock opened later fills itself from the plan.
-void MainWindow::showNewPlan() {}
+void MainWindow::showNewPlan()
+{
+    parse_vsk_output();
+    if (resultDock)
+        updateNodeInfo();
+}
 
 void MainWindow::showImportForm()
 {
@@ -125,7 +131,10 @@ void MainWindow::outportVskFile(const QString &dirPath)
 // dock, or in a new one.
 void MainWindow::showImportedPlan()
 {
-    if (!resultDock)
+    parse_vsk_output();
+    if (resultDock)
+        updateNodeInfo();
+    else
         dadaInfo();
 }
 
@@ -148,6 +157,52 @@ void MainWindow::dadaInfo()
 void MainWindow::handleActionQuit()
 {
     close();
+}
+
+void MainWindow::parse_vsk_output()
+{
+    planModel.parse_vsk_output();
+}
+
+void MainWindow::generateNodesInfo(
+    NodeInfo_Xml &nodeInfo, int nodeid, int outport, int flowid, int txslotID)
+{
+    ::generateNodesInfo(nodeInfo, nodeid, outport, flowid, txslotID);
+}
+
+void MainWindow::parse_vsk_input()
+{
+    planModel.parse_vsk_input();
+}
+
+void MainWindow::updateNodeInfo()
+{
+    if (resultView)
+        resultView->updateNodeInfo();
+}
+
+void MainWindow::updateDadaInfo()
+{
+    if (resultView)
+        resultView->updateDadaInfo();
+}
+
+void MainWindow::updateFlowList()
+{
+    if (resultView)
+        resultView->updateFlowList();
+}
+
+void MainWindow::updateInfoBarText()
+{
+    if (resultView)
+        resultView->updateInfoBarText();
+}
+
+void MainWindow::changeStackedWidgetPage(int index)
+{
+    if (resultView)
+        resultView->changeStackedWidgetPage(index);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -267,9 +322,15 @@ QDockWidget *MainWindow::createFlowDock()
     return createBottomDock(QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"));
 }
 
+// Filled from the plan model before the dock rule adds it to the window.
 QDockWidget *MainWindow::createResultDock()
 {
-    return createBottomDock(QStringLiteral("规划结果"), QStringLiteral("ResultDock"));
+    QDockWidget *dock = ::createResultDock(this, planModel);
+    resultView = qobject_cast<ResultView *>(dock->widget());
+    connect(resultView, &ResultView::importRequested, this, &MainWindow::showImportForm);
+    connect(resultView, &ResultView::exportRequested, this, &MainWindow::showOutportForm);
+    resultView->updateNodeInfo();
+    return dock;
 }
 
 // A new result dock takes half the window's width from the editor docks beside
@@ -277,10 +338,13 @@ QDockWidget *MainWindow::createResultDock()
 // title. Alone in the dock area it spans the area anyway.
 void MainWindow::giveResultDockRoom()
 {
+    // Of two tabbed editor docks the one in front: the one behind keeps the
+    // width it had when it was last in front.
     QDockWidget *editor = nullptr;
     for (QDockWidget *candidate : {vLineDock, flowDock}) {
-        if (!editor && candidate && candidate->isVisible() && !candidate->isFloating()
-            && dockWidgetArea(candidate) == Qt::BottomDockWidgetArea)
+        if (candidate && candidate->isVisible() && !candidate->isFloating()
+            && dockWidgetArea(candidate) == Qt::BottomDockWidgetArea
+            && (!editor || editor->visibleRegion().isEmpty()))
             editor = candidate;
     }
     if (!editor)

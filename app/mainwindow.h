@@ -3,10 +3,12 @@
 // The application's one main window and the root of everything that outlives a
 // single operation: the central topology editor, the bottom docks (created on
 // first use and then only hidden and shown), the status bar that the planning
-// driver reports into, and the window settings. It has no parent; the splash
-// creates it and it lives until the process ends.
+// driver reports into, the plan model that the result dock shows, and the
+// window settings. It has no parent; the splash creates it and it lives until
+// the process ends.
 
 #include "interchangeworkflow.h"
+#include "planmodel.h"
 #include "planningdriver.h"
 #include "planningentries.h"
 
@@ -20,6 +22,7 @@
 class FlowScheduleForm;
 class QAction;
 class QDockWidget;
+class ResultView;
 class TopologyWindow;
 
 class MainWindow : public QMainWindow
@@ -53,6 +56,20 @@ public slots:
     void importVskFile(const QString &vskInputFilePath, const QString &vskOutputFilePath);
     void outportVskFile(const QString &dirPath);
 
+    // The plan model: read from the plan file after a run or an import; the
+    // callers then refresh the result dock.
+    void parse_vsk_output();
+    void
+    generateNodesInfo(NodeInfo_Xml &nodeInfo, int nodeid, int outport, int flowid, int txslotID);
+    void parse_vsk_input();
+
+    // The result dock's views, when the dock exists.
+    void updateNodeInfo();
+    void updateDadaInfo();
+    void updateFlowList();
+    void updateInfoBarText();
+    void changeStackedWidgetPage(int index);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -80,7 +97,9 @@ private:
     QDockWidget *vLineDock = nullptr;
     QDockWidget *flowDock = nullptr;
     QDockWidget *resultDock = nullptr;
+    ResultView *resultView = nullptr;
     PlanningDriver planningDriver;
+    PlanModel planModel;
     PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
     QPointer<FlowScheduleForm> flowScheduleForm;

@@ -2,6 +2,7 @@
 // networks, offscreen unless another platform is asked for, and prints one
 // line per measurement: its name and the milliseconds of the fastest run.
 
+#include "resultsviewbench.h"
 #include "viewmeasurement.h"
 
 #include <QApplication>
@@ -15,10 +16,14 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: vivivu-view-bench [--repeat N] [--case NAME]... [--list]\n"
-                 "  --repeat N   run each measurement N times, report the fastest (default 3)\n"
-                 "  --case NAME  only this measurement; repeatable\n"
-                 "  --list       list the measurements\n");
+                 "usage: vivivu-view-bench [--repeat N] [--case NAME]... [--list] [--reference]\n"
+                 "  --repeat N   run each editor measurement N times, report the fastest\n"
+                 "               (default 3)\n"
+                 "  --case NAME  only this editor measurement; repeatable (the result views'\n"
+                 "               measurements, select-node-..., run when no case is named or\n"
+                 "               when the case is select-node)\n"
+                 "  --list       list the editor measurements\n"
+                 "  --reference  also time the result views' cell-widget reference table (slow)\n");
 }
 } // namespace
 
@@ -31,6 +36,7 @@ int main(int argc, char *argv[])
     int repeat = 3;
     QStringList cases;
     bool list = false;
+    bool reference = false;
     const QStringList args = QApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -40,6 +46,8 @@ int main(int argc, char *argv[])
             cases << args[++i];
         } else if (arg == QLatin1String("--list")) {
             list = true;
+        } else if (arg == QLatin1String("--reference")) {
+            reference = true;
         } else {
             usage();
             return arg == QLatin1String("--help") ? 0 : 2;
@@ -52,7 +60,10 @@ int main(int argc, char *argv[])
             std::printf("%s\n", qPrintable(measurement.name));
         return 0;
     }
+    const QString resultViews = QStringLiteral("select-node");
     for (const QString &name : qAsConst(cases)) {
+        if (name == resultViews)
+            continue;
         const bool known
             = std::any_of(measurements.cbegin(),
                           measurements.cend(),
@@ -71,6 +82,14 @@ int main(int argc, char *argv[])
             best = std::min(best, measurement.run());
         std::printf("%s %.2f\n", qPrintable(measurement.name), best);
         std::fflush(stdout);
+    }
+    if (cases.isEmpty() || cases.contains(resultViews)) {
+        runResultsViewBenchmarks(
+            [](const QString &name, double milliseconds) {
+                std::printf("%s %.1f\n", qPrintable(name), milliseconds);
+                std::fflush(stdout);
+            },
+            reference);
     }
     return 0;
 }

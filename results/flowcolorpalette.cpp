@@ -36,3 +36,11 @@ void fillFlowColorPalette()
         color = QColor(rgb);
     }
 }
+
+QColor flowColor(int flowId)
+{
+    const QVector<QColor> &colors = palette();
+    if (colors.size() != FlowColorCount)
+        return QColor();
+    return colors.at(((flowId % FlowColorCount) + FlowColorCount) % FlowColorCount);
+}

@@ -15,3 +15,8 @@ const QVector<QColor> &flowColorPalette();
 // standard pseudo-random generator, restarted from its default seed first, so
 // that every fill in every run gives the same colours.
 void fillFlowColorPalette();
+
+// The palette entry of a flow: its identifier modulo FlowColorCount, taken into
+// 0 … FlowColorCount − 1 for a negative identifier too. An invalid colour while
+// the palette is empty.
+QColor flowColor(int flowId);

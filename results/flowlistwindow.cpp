@@ -1,0 +1,57 @@
+#include "flowlistwindow.h"
+
+#include "flowcolorpalette.h"
+#include "itemdata.h"
+#include "itemdelegate.h"
+#include "ui_flowlistwindow.h"
+
+FlowListWindow::FlowListWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::FlowListWindow>())
+    , delegate(new ItemDelegate(this))
+{
+    registerItemData();
+    ui->setupUi(this);
+    ui->listView->setItemDelegate(delegate);
+    ui->listView->setModel(&itemModel);
+    // Tiles show the mouse over them; not every style turns hover on for views.
+    ui->listView->viewport()->setAttribute(Qt::WA_Hover);
+}
+
+FlowListWindow::~FlowListWindow()
+{
+    // The view goes with the window's children, after the model; let it forget
+    // the model first.
+    ui->listView->setModel(nullptr);
+}
+
+void FlowListWindow::showPortFlows(const NodeInfo_Xml &slotMap, int node, int port, int direction)
+{
+    clear();
+    const FlowSlots flows = portsOf(slotMap, node).value(port);
+    const QString slotText = direction == Receive ? QStringLiteral("接收时隙编号: %1")
+                                                  : QStringLiteral("发送时隙编号: %1");
+    QList<QStandardItem *> tiles;
+    for (auto flow = flows.cbegin(); flow != flows.cend(); ++flow) {
+        const QColor color = flowColor(flow.key());
+        int position = 0;
+        for (const int slot : flow.value()) {
+            auto *tile = new QStandardItem;
+            tile->setData(color, FlowColorRole);
+            tile->setData(QVariant::fromValue(
+                              ItemData{QStringLiteral("流id %1-%2").arg(flow.key()).arg(position),
+                                       slotText.arg(slot)}),
+                          ItemDataRole);
+            tiles.append(tile);
+            ++position;
+        }
+    }
+    // One insertion for all tiles, so that the view lays them out once.
+    if (!tiles.isEmpty())
+        itemModel.invisibleRootItem()->appendRows(tiles);
+}
+
+void FlowListWindow::clear()
+{
+    itemModel.removeRows(0, itemModel.rowCount());
+}

@@ -1,0 +1,6 @@
+#include "itemdata.h"
+
+void registerItemData()
+{
+    qRegisterMetaType<ItemData>("ItemData");
+}

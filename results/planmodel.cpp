@@ -1,0 +1,96 @@
+#include "planmodel.h"
+
+#include "core/numbertext.h"
+#include "core/resultcodes.h"
+#include "core/workingfiles.h"
+#include "io/inputxml.h"
+#include "io/outputxml.h"
+
+#include <QDebug>
+
+#include <string>
+
+namespace {
+
+std::string workingFile(const char *folder, const char *fileName)
+{
+    return vivivu::workingPath(folder) + '/' + fileName;
+}
+
+QString nameText(const std::string &name)
+{
+    return QString::fromStdString(name);
+}
+
+} // namespace
+
+void PlanModel::parse_vsk_output()
+{
+    sendSlotMap.clear();
+    rcvSlotMap.clear();
+    // Read with the plan, so that the names stay those of the network this plan
+    // was made for even when a later run fails on an edited network.
+    parse_vsk_input();
+
+    vivivu::PlanFile plan;
+    std::string reason;
+    const int result = vivivu::readPlanFile(
+        workingFile(vivivu::OutputFolder, vivivu::OutputFileName), plan, reason);
+    // No plan to read: the header values stay. Only a missing folder is worth a
+    // line; a folder without a plan is what a failed run leaves.
+    if (result == vivivu::FileNotFound) {
+        if (!vivivu::isDirectory(vivivu::workingPath(vivivu::OutputFolder)))
+            qDebug("load vsk_output.xml failed!");
+        return;
+    }
+    if (result != vivivu::Success || plan.slotLen <= 0 || plan.schedCycle < 0) {
+        qDebug("load vsk_output.xml failed!");
+        slotCount = 0;
+        return;
+    }
+
+    schedCycle = plan.schedCycle;
+    slotLen = plan.slotLen;
+    slotCount = schedCycle / slotLen;
+    for (const vivivu::PlanInstance &instance : plan.instances) {
+        const int flow = instance.flowID;
+        const vivivu::PlanTalker &talker = instance.talker;
+        generateNodesInfo(sendSlotMap, talker.nodeID, talker.outport, flow, talker.txslotID);
+        for (const vivivu::PlanBridge &bridge : instance.bridges) {
+            generateNodesInfo(sendSlotMap, bridge.nodeID, bridge.outport, flow, bridge.txslotID);
+            generateNodesInfo(rcvSlotMap, bridge.nodeID, bridge.inport, flow, bridge.rxslotID);
+        }
+        for (const vivivu::PlanListener &listener : instance.listeners)
+            generateNodesInfo(
+                rcvSlotMap, listener.nodeID, listener.inport, flow, listener.rxslotID);
+    }
+}
+
+void PlanModel::parse_vsk_input()
+{
+    inputNodeNames.clear();
+    vivivu::InputFileTexts input;
+    std::string reason;
+    const int result = vivivu::readInputFile(
+        workingFile(vivivu::InputFolder, vivivu::InputFileName), input, reason);
+    if (result == vivivu::FileNotFound
+        && vivivu::isDirectory(vivivu::workingPath(vivivu::InputFolder)))
+        return;
+    if (result != vivivu::Success) {
+        qDebug("load vsk_input.xml failed!");
+        return;
+    }
+    // Identifiers are read the way preprocessing reads them, so that they are
+    // the plan's node identifiers; a second node with the same identifier
+    // keeps the first one's entry.
+    for (const vivivu::HostTexts &host : input.hosts) {
+        const int id = vivivu::parseU16(host.nodeID);
+        if (!inputNodeNames.contains(id))
+            inputNodeNames.insert(id, qMakePair(true, nameText(host.hostname)));
+    }
+    for (const vivivu::SwitchTexts &sw : input.switches) {
+        const int id = vivivu::parseU16(sw.nodeID);
+        if (!inputNodeNames.contains(id))
+            inputNodeNames.insert(id, qMakePair(false, nameText(sw.switchname)));
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The plan as the result views show it: per node and port the slots each flow
+// sends and receives in, the cycle and slot length, and the names and kinds of
+// the nodes. A plain object that the main window holds and hands to the result
+// dock's widgets; it is rebuilt only from the working files, through the
+// engine's readers, and never changes on its own.
+
+#include "nodeinfoxml.h"
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+// Node identifier → (whether the node is a host, its name as the input file
+// gives it, without the quotes around it).
+using NodeDirectory = QMap<int, QPair<bool, QString>>;
+
+struct PlanModel
+{
+    // Replaces the slot maps with the plan file OutputXML/vsk_output.xml of the
+    // current directory and the node directory with the input file it was
+    // planned from. Without a plan file the maps are left empty and the three
+    // numbers as they were. A file that does not load, lacks an element, or has
+    // a slot length of zero or less or a negative cycle leaves the maps empty,
+    // slotCount 0, and the cycle and slot length of the last complete file.
+    void parse_vsk_output();
+    // Rebuilds inputNodeNames from ResourceXML/vsk_input.xml of the current
+    // directory; empty when that file does not load or lacks an element.
+    void parse_vsk_input();
+
+    // Transmit slots under each node's output port, receive slots under its
+    // input port.
+    NodeInfo_Xml sendSlotMap;
+    NodeInfo_Xml rcvSlotMap;
+    int schedCycle = 0; // microseconds
+    int slotLen = 0;    // microseconds
+    int slotCount = 0;  // slots per cycle
+    NodeDirectory inputNodeNames;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+// The content of the result dock "规划结果": tool bars for import and export,
+// the choice between send and receive control tables and the cycle and slot
+// lengths; below them the planned nodes, the control table of the selected
+// node and the flows of the selected port. It shows the plan model it is given,
+// which its owner keeps and refreshes; every refresh rebuilds the views from
+// the model, they keep nothing of their own.
+
+#include <QMainWindow>
+
+class FlowListWindow;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class TimeSlotInfo;
+struct PlanModel;
+
+class ResultView : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    ResultView(const PlanModel &model, QWidget *parent = nullptr);
+
+    // The labels and the node list of the chosen direction, then the first
+    // node's table and its first port's flows.
+    void updateNodeInfo();
+    // The control table of the selected node, then its first port's flows.
+    void updateDadaInfo();
+    // The flows of the port in the table's current row.
+    void updateFlowList();
+    void updateInfoBarText();
+    // Shows the send (0) or receive (1) views and rebuilds them.
+    void changeStackedWidgetPage(int index);
+
+signals:
+    void importRequested();
+    void exportRequested();
+
+private:
+    bool isSend() const;
+    TimeSlotInfo *table() const;
+    FlowListWindow *flowList() const;
+
+    const PlanModel &model;
+    QComboBox *flowTableType;
+    QLabel *schedCycleLabel;
+    QLabel *slotLenLabel;
+    QListWidget *nodeInfoWidget;
+    QStackedWidget *stackedWidget;
+    TimeSlotInfo *timeSlotInfoSend;
+    TimeSlotInfo *timeSlotInfoRcv;
+    FlowListWindow *flowListWindowSend;
+    FlowListWindow *flowListWindowRcv;
+};
+
+// The dock "规划结果" over a ResultView of `model`, a child of `mainWindow`;
+// the view is the dock's widget.
+QDockWidget *createResultDock(QMainWindow *mainWindow, const PlanModel &model);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The control table of one node: a row per port (its name in column 0), a
+// column per slot of the cycle, and in every slot a port uses a bar a quarter
+// filled with the flow's colour. The result dock holds one for the send and one
+// for the receive direction and refills it for every node selected.
+//
+// A cycle has thousands of slots and a busy node tens of thousands of used
+// cells, far too many for a widget per cell. So a used cell is an item that
+// carries the flow and the style sheet of its bar, and the table's delegate
+// draws the bar in the cell exactly as a progress bar with that style sheet
+// would draw itself there: over the whole cell, whatever the cell's state.
+
+#include "nodeinfoxml.h"
+
+#include <QColor>
+#include <QTableWidget>
+
+class TimeSlotInfo : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    // Data roles of a cell with a bar.
+    enum SlotCellRole {
+        FlowRole = Qt::UserRole, // the flow identifier
+        BarStyleSheetRole,       // the bar's style sheet
+    };
+
+    explicit TimeSlotInfo(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return QSize(500, 300); }
+    QSize minimumSizeHint() const override { return QSize(200, 150); }
+
+    // Sets up the columns ("端口号", then one per slot) and a row per port of
+    // `portMap`, named in column 0. The header items are kept while the slot
+    // count stays the same, so that moving from node to node of one plan does
+    // not rebuild thousands of them.
+    void initPortTable(const PortFlows &portMap, int slotCount);
+    // Puts the bar of `flowId` into the row's cell of `slot`, replacing the bar
+    // there. A slot outside the cycle has no column and gets no bar. `port` is
+    // not used; the row names the port.
+    void setSlotCell(int port, int row, int slot, int flowId);
+
+    // Removes the rows and their bars, keeping the columns and their headers.
+    void clearPorts();
+    // Removes everything: rows, columns, headers and bars.
+    void clearTable();
+
+    // The style sheet of the bar of a flow.
+    QString barStyleSheet(int flowId) const;
+
+    // The colours of every bar: its unfilled part and its (hidden) text.
+    const QColor backgroundColor;
+    const QColor textColor;
+};

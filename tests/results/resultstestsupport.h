@@ -1,0 +1,52 @@
+#pragma once
+
+// Shared pieces of the result views' tests: a temporary working directory and
+// the two working files written from small descriptions.
+
+#include "io/outputxml.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+
+// Makes a fresh temporary directory current and points the settings store into
+// it, for the lifetime of the object.
+class TestWorkspace
+{
+public:
+    TestWorkspace();
+    ~TestWorkspace();
+
+    QString path() const { return dir.path(); }
+    // Writes a file below the working directory, creating its folders.
+    void writeFile(const QString &relative, const QByteArray &contents) const;
+
+private:
+    QString previous;
+    QTemporaryDir dir;
+};
+
+// One planned instance of a flow: the talker's (node, output port, transmit
+// slot), each bridge's (node, input port, receive slot, output port, transmit
+// slot) and each listener's (node, input port, receive slot).
+vivivu::PlanInstance planned(int flowId,
+                             vivivu::PlanTalker talker,
+                             std::initializer_list<vivivu::PlanBridge> bridges,
+                             std::initializer_list<vivivu::PlanListener> listeners);
+
+// Writes OutputXML/vsk_output.xml of the current directory with the engine's
+// writer.
+void writePlan(int schedCycle, int slotLen, std::initializer_list<vivivu::PlanInstance> instances);
+
+struct NamedNode
+{
+    const char *name;
+    int id;
+};
+
+// Writes ResourceXML/vsk_input.xml of the current directory with the engine's
+// writer (which puts the names in quotes): the hosts and switches given, no
+// links, virtual links or flows.
+void writeInput(std::initializer_list<NamedNode> hosts, std::initializer_list<NamedNode> switches);

@@ -1,0 +1,406 @@
+// The result dock's content: its tool bars, selector, labels and views, the
+// node list of each direction, the control table of the selected node and the
+// flow list of the selected port, an empty plan after a full one, and the
+// bundled example's plan as the program shows it.
+
+#include "flowcolorpalette.h"
+#include "flowlistwindow.h"
+#include "itemdata.h"
+#include "plan/planningrun.h"
+#include "planmodel.h"
+#include "resultstestsupport.h"
+#include "resultview.h"
+#include "timeslotinfo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const QString SendText = QStringLiteral("发送控制表");
+const QString ReceiveText = QStringLiteral("接收控制表");
+
+// Hosts 1 and 3 send flows 7 and 8 through switch 11, out of its ports 3 and
+// 5, to host 2 and to node 20, which the input file does not name.
+void writeNetwork()
+{
+    writeInput({{"h1", 1}, {"h2", 2}, {"h3", 3}}, {{"s1", 11}});
+    writePlan(
+        1000,
+        200,
+        {planned(7, {1, 1, 0}, {{11, 2, 0, 3, 1}}, {{2, 1, 2}}),
+         planned(8, {3, 1, 1}, {{11, 4, 1, 5, 3}, {11, 4, 1, 3, 4}}, {{20, 1, 4}, {2, 1, 4}})});
+}
+
+template<typename T>
+T *child(const QWidget &view, const char *name)
+{
+    T *widget = view.findChild<T *>(QString::fromLatin1(name));
+    Q_ASSERT_X(widget, "child", name);
+    return widget;
+}
+
+struct NodeEntry
+{
+    QString text;
+    QString icon;
+    int node;
+};
+
+// "text / icon / node" for every entry of the node list.
+QStringList nodeEntries(const QListWidget &list)
+{
+    const QString icons[]
+        = {QStringLiteral(":/images/endpoint.png"), QStringLiteral(":/images/switch.png")};
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem *item = list.item(row);
+        QString icon = QStringLiteral("?");
+        for (const QString &candidate : icons) {
+            if (item->icon().pixmap(50).toImage() == QIcon(candidate).pixmap(50).toImage())
+                icon = candidate.section(QLatin1Char('/'), -1);
+        }
+        entries.append(QStringLiteral("%1 / %2 / %3")
+                           .arg(item->text(), icon)
+                           .arg(item->data(Qt::UserRole).toInt()));
+    }
+    return entries;
+}
+
+// Port names of the rows and "row:column=flow" of every bar.
+QStringList tableContents(const QTableWidget &table)
+{
+    QStringList contents;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem *port = table.item(row, 0);
+        contents.append(port ? port->text() : QStringLiteral("<no port>"));
+        for (int column = 1; column < table.columnCount(); ++column) {
+            if (const QTableWidgetItem *item = table.item(row, column))
+                contents.append(QStringLiteral("%1:%2=%3")
+                                    .arg(row)
+                                    .arg(column)
+                                    .arg(item->data(TimeSlotInfo::FlowRole).toInt()));
+        }
+    }
+    return contents;
+}
+
+// "flow text / slot text" of every tile.
+QStringList tileTexts(const FlowListWindow &flows)
+{
+    QStringList texts;
+    const QStandardItemModel &model = flows.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const ItemData data = model.index(row, 0).data(ItemDataRole).value<ItemData>();
+        texts.append(data.flowLabel + QStringLiteral(" / ") + data.slotLabel);
+    }
+    return texts;
+}
+
+void clickCell(QTableWidget &table, int row, int column)
+{
+    const QRect cell = table.visualRect(table.model()->index(row, column));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void clickNode(QListWidget &list, int row)
+{
+    QTest::mouseClick(
+        list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+
+// The view of a model with the network above read into it, shown.
+struct ShownView
+{
+    ShownView()
+    {
+        writeNetwork();
+        model.parse_vsk_output();
+        view.resize(1200, 700);
+        view.show();
+        view.updateNodeInfo();
+    }
+
+    TestWorkspace workspace;
+    PlanModel model;
+    ResultView view{model};
+    QComboBox &selector = *child<QComboBox>(view, "comboboxFlowTableType");
+    QListWidget &nodes = *child<QListWidget>(view, "nodeInfoWidget");
+    TimeSlotInfo &sendTable = *child<TimeSlotInfo>(view, "timeSlotInfo_send");
+    TimeSlotInfo &receiveTable = *child<TimeSlotInfo>(view, "timeSlotInfo_rcv");
+    FlowListWindow &sendFlows = *child<FlowListWindow>(view, "flowListWindow_send");
+    FlowListWindow &receiveFlows = *child<FlowListWindow>(view, "flowListWindow_rcv");
+};
+
+} // namespace
+
+class TestResultView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { fillFlowColorPalette(); }
+
+    void dockContents()
+    {
+        const PlanModel model;
+        QMainWindow window;
+        QDockWidget *dock = createResultDock(&window, model);
+        QCOMPARE(dock->parent(), &window);
+        QCOMPARE(dock->windowTitle(), QStringLiteral("规划结果"));
+        auto *view = qobject_cast<ResultView *>(dock->widget());
+        QVERIFY(view);
+
+        QStringList toolBars;
+        const QList<QToolBar *> bars = view->findChildren<QToolBar *>();
+        for (const QToolBar *bar : bars)
+            toolBars.append(bar->windowTitle());
+        QCOMPARE(toolBars,
+                 (QStringList{QStringLiteral("导入导出xml"),
+                              QStringLiteral("调度表切换"),
+                              QStringLiteral("信息展示")}));
+        const QList<QAction *> fileActions = bars.at(0)->actions();
+        QCOMPARE(fileActions.size(), 2);
+        const struct
+        {
+            const char *text;
+            const char *tip;
+            const char *icon;
+        } expectedActions[] = {{"导入", "导入xml", ":/images/inport.webp"},
+                               {"导出", "导出xml", ":/images/outport.webp"}};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(fileActions.at(i)->text(), QString::fromUtf8(expectedActions[i].text));
+            QCOMPARE(fileActions.at(i)->statusTip(), QString::fromUtf8(expectedActions[i].tip));
+            const QImage icon
+                = QIcon(QString::fromLatin1(expectedActions[i].icon)).pixmap(24).toImage();
+            QVERIFY(!icon.isNull());
+            QCOMPARE(fileActions.at(i)->icon().pixmap(24).toImage(), icon);
+        }
+        QSignalSpy imports(view, &ResultView::importRequested);
+        QSignalSpy exports(view, &ResultView::exportRequested);
+        fileActions.at(0)->trigger();
+        fileActions.at(1)->trigger();
+        QCOMPARE(imports.count(), 1);
+        QCOMPARE(exports.count(), 1);
+
+        auto *selector = child<QComboBox>(*view, "comboboxFlowTableType");
+        QCOMPARE(selector->parentWidget(), bars.at(1));
+        QCOMPARE(selector->count(), 2);
+        QCOMPARE(selector->itemText(0), SendText);
+        QCOMPARE(selector->itemText(1), ReceiveText);
+        QCOMPARE(selector->currentIndex(), 0);
+        QCOMPARE(child<QLabel>(*view, "schedCycleLabel")->parentWidget(), bars.at(2));
+        QCOMPARE(child<QLabel>(*view, "schedCycleLabel")->text(), QStringLiteral("循环周期:"));
+        QCOMPARE(child<QLabel>(*view, "slotLenLabel")->text(), QStringLiteral("时隙长度:"));
+
+        auto *nodes = child<QListWidget>(*view, "nodeInfoWidget");
+        QCOMPARE(nodes->iconSize(), QSize(50, 50));
+        auto *grid = qobject_cast<QGridLayout *>(view->centralWidget()->layout());
+        QVERIFY(grid);
+        auto *splitter = qobject_cast<QSplitter *>(grid->itemAtPosition(0, 0)->widget());
+        QVERIFY(splitter);
+        QCOMPARE(splitter->orientation(), Qt::Horizontal);
+        QCOMPARE(splitter->widget(0), nodes);
+        auto *stack = child<QStackedWidget>(*view, "stackedWidget");
+        QCOMPARE(splitter->widget(1), stack);
+        // 100 to 540, shared out of the default width of a new widget, 640,
+        // less the handle between them, to within a pixel.
+        const QList<int> sizes = splitter->sizes();
+        QCOMPARE(sizes.size(), 2);
+        QCOMPARE(sizes.at(0) + sizes.at(1) + splitter->handleWidth(), 640);
+        QVERIFY2(qAbs(sizes.at(0) * 540 - sizes.at(1) * 100) <= 540,
+                 qPrintable(QStringLiteral("%1, %2").arg(sizes.at(0)).arg(sizes.at(1))));
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(stack->currentIndex(), 0);
+        const char *pages[][2] = {{"timeSlotInfo_send", "flowListWindow_send"},
+                                  {"timeSlotInfo_rcv", "flowListWindow_rcv"}};
+        for (int page = 0; page < 2; ++page) {
+            auto *pageSplitter = qobject_cast<QSplitter *>(stack->widget(page));
+            QVERIFY(pageSplitter);
+            QCOMPARE(pageSplitter->orientation(), Qt::Vertical);
+            QCOMPARE(pageSplitter->widget(0), child<TimeSlotInfo>(*view, pages[page][0]));
+            QCOMPARE(pageSplitter->widget(1), child<FlowListWindow>(*view, pages[page][1]));
+        }
+    }
+
+    // Selecting a node fills its table and at once the flow list of its first
+    // port; a cell of another row shows that row's port; the receive side lists
+    // the nodes that receive, and switching back starts over.
+    void nodesTablesAndFlows()
+    {
+        ShownView shown;
+        QCOMPARE(child<QLabel>(shown.view, "schedCycleLabel")->text(),
+                 QStringLiteral("循环周期:1000us  "));
+        QCOMPARE(child<QLabel>(shown.view, "slotLenLabel")->text(),
+                 QStringLiteral("时隙长度:200us"));
+        QCOMPARE(nodeEntries(shown.nodes),
+                 (QStringList{QStringLiteral("h1 / endpoint.png / 1"),
+                              QStringLiteral("h3 / endpoint.png / 3"),
+                              QStringLiteral("s1 / switch.png / 11")}));
+        QCOMPARE(shown.nodes.currentRow(), 0);
+        QVERIFY(shown.nodes.item(0)->isSelected());
+        QCOMPARE(tableContents(shown.sendTable),
+                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:1=7")}));
+        QCOMPARE(shown.sendTable.columnCount(), 6);
+        QCOMPARE(tileTexts(shown.sendFlows),
+                 QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 0")});
+
+        clickNode(shown.nodes, 2);
+        QCOMPARE(tableContents(shown.sendTable),
+                 (QStringList{QStringLiteral("端口3"),
+                              QStringLiteral("0:2=7"),
+                              QStringLiteral("0:5=8"),
+                              QStringLiteral("端口5"),
+                              QStringLiteral("1:4=8")}));
+        QCOMPARE(shown.sendTable.currentRow(), 0);
+        QCOMPARE(tileTexts(shown.sendFlows),
+                 (QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 1"),
+                              QStringLiteral("流id 8-0 / 发送时隙编号: 4")}));
+        clickCell(shown.sendTable, 1, 2);
+        QCOMPARE(tileTexts(shown.sendFlows),
+                 QStringList{QStringLiteral("流id 8-0 / 发送时隙编号: 3")});
+
+        shown.selector.setCurrentIndex(1);
+        QCOMPARE(child<QStackedWidget>(shown.view, "stackedWidget")->currentIndex(), 1);
+        QCOMPARE(nodeEntries(shown.nodes),
+                 (QStringList{QStringLiteral("h2 / endpoint.png / 2"),
+                              QStringLiteral("s1 / switch.png / 11"),
+                              QStringLiteral(" / switch.png / 20")}));
+        QVERIFY(shown.nodes.item(0)->isSelected());
+        QCOMPARE(tableContents(shown.receiveTable),
+                 (QStringList{
+                     QStringLiteral("端口1"), QStringLiteral("0:3=7"), QStringLiteral("0:5=8")}));
+        QCOMPARE(tileTexts(shown.receiveFlows),
+                 (QStringList{QStringLiteral("流id 7-0 / 接收时隙编号: 2"),
+                              QStringLiteral("流id 8-0 / 接收时隙编号: 4")}));
+        clickNode(shown.nodes, 1);
+        QCOMPARE(tableContents(shown.receiveTable),
+                 (QStringList{QStringLiteral("端口2"),
+                              QStringLiteral("0:1=7"),
+                              QStringLiteral("端口4"),
+                              QStringLiteral("1:2=8")}));
+        // The send side's views are as they were left.
+        QCOMPARE(tileTexts(shown.sendFlows),
+                 QStringList{QStringLiteral("流id 8-0 / 发送时隙编号: 3")});
+
+        shown.selector.setCurrentIndex(0);
+        QCOMPARE(child<QStackedWidget>(shown.view, "stackedWidget")->currentIndex(), 0);
+        QCOMPARE(shown.nodes.currentRow(), 0);
+        QCOMPARE(tableContents(shown.sendTable),
+                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:1=7")}));
+        QCOMPARE(tileTexts(shown.sendFlows),
+                 QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 0")});
+    }
+
+    void emptyPlanAfterAFullOne_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("send") << 0;
+        QTest::newRow("receive") << 1;
+    }
+
+    // A run over an empty network: no nodes, an empty table and flow list, the
+    // new header values, and clicks into the emptied views do nothing.
+    void emptyPlanAfterAFullOne()
+    {
+        QFETCH(int, direction);
+        ShownView shown;
+        shown.selector.setCurrentIndex(direction);
+        TimeSlotInfo &table = direction ? shown.receiveTable : shown.sendTable;
+        FlowListWindow &flows = direction ? shown.receiveFlows : shown.sendFlows;
+        QVERIFY(table.rowCount() > 0);
+        QVERIFY(flows.model().rowCount() > 0);
+
+        writePlan(400, 200, {});
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QCOMPARE(shown.nodes.count(), 0);
+        QCOMPARE(table.rowCount(), 0);
+        QCOMPARE(table.columnCount(), 0);
+        QCOMPARE(flows.model().rowCount(), 0);
+        QCOMPARE(child<QLabel>(shown.view, "schedCycleLabel")->text(),
+                 QStringLiteral("循环周期:400us  "));
+
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(shown.nodes.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        shown.view.updateFlowList();
+        shown.view.updateDadaInfo();
+        QCOMPARE(flows.model().rowCount(), 0);
+        QCOMPARE(table.rowCount(), 0);
+    }
+
+    // The names are those of the network the plan was made for: a later input
+    // file, for an edited network that failed to plan, does not rename nodes.
+    void namesStayWithThePlan()
+    {
+        ShownView shown;
+        writeInput({{"renamed", 1}}, {});
+        shown.view.updateNodeInfo();
+        QCOMPARE(shown.nodes.item(0)->text(), QStringLiteral("h1"));
+        QCOMPARE(shown.nodes.item(2)->text(), QStringLiteral("s1"));
+    }
+
+    // The bundled example, planned by the engine and read as after a run: every
+    // planned node by its name, the first one's bars in its transmit slots.
+    // With VIVIVU_GRAB_DIR set, the view is saved there as a picture.
+    void bundledExample()
+    {
+        TestWorkspace workspace;
+        const QString input
+            = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml");
+        QVERIFY(QDir().mkdir(QStringLiteral("ResourceXML")));
+        QVERIFY(QFile::copy(input, QStringLiteral("ResourceXML/vsk_input.xml")));
+        const vivivu::PlanningRunResult run
+            = vivivu::runPlanning(vivivu::enginePhases(vivivu::PlannerOptions()));
+        QVERIFY2(run.outcome.code == 0, run.outcome.reason.c_str());
+
+        PlanModel model;
+        model.parse_vsk_output();
+        QMainWindow window;
+        QDockWidget *dock = createResultDock(&window, model);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        auto *view = qobject_cast<ResultView *>(dock->widget());
+        view->updateNodeInfo();
+        window.resize(1300, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto *nodes = child<QListWidget>(*view, "nodeInfoWidget");
+        QCOMPARE(nodes->count(), model.sendSlotMap.size());
+        for (int row = 0; row < nodes->count(); ++row)
+            QVERIFY(!nodes->item(row)->text().isEmpty());
+        auto *table = child<TimeSlotInfo>(*view, "timeSlotInfo_send");
+        QCOMPARE(table->columnCount(), model.slotCount + 1);
+        const PortFlows first = model.sendSlotMap.first();
+        QCOMPARE(table->rowCount(), first.size());
+        const FlowSlots firstPort = first.first();
+        for (auto flow = firstPort.cbegin(); flow != firstPort.cend(); ++flow) {
+            for (const int slot : flow.value())
+                QVERIFY(table->item(0, slot + 1));
+        }
+        QVERIFY(child<FlowListWindow>(*view, "flowListWindow_send")->model().rowCount() > 0);
+
+        const QString grabDir = qEnvironmentVariable("VIVIVU_GRAB_DIR");
+        if (!grabDir.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(dock->grab().save(grabDir + QStringLiteral("/result-dock-send.png")));
+            child<QComboBox>(*view, "comboboxFlowTableType")->setCurrentIndex(1);
+            nodes->setCurrentRow(1);
+            QCoreApplication::processEvents();
+            QVERIFY(dock->grab().save(grabDir + QStringLiteral("/result-dock-receive.png")));
+        }
+    }
+};
+
+QTEST_MAIN(TestResultView)
+#include "tst_resultview.moc"
