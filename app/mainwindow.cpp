@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "appidentity.h"
-#include "enginephases.h"
+#include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "topologywindow.h"
 
@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -23,7 +24,7 @@ const QSize DefaultSize(800, 600);
 
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
-    , planningDriver(enginePhases())
+    , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
 {
     fillFlowColorPalette();
     createToolBar();
@@ -44,12 +45,12 @@ int MainWindow::callAlgorithm()
 
 void MainWindow::delHsXml()
 {
-    ::delHsXml();
+    vivivu::removeOutputFile(vivivu::HsFileName);
 }
 
 void MainWindow::delOutputXml()
 {
-    ::delOutputXml();
+    vivivu::removeOutputFile(vivivu::OutputFileName);
 }
 
 void MainWindow::vLineEditor()
@@ -64,7 +65,8 @@ void MainWindow::flowEditor()
 
 void MainWindow::dadaInfo()
 {
-    toggleDock(resultDock, [this] { return createResultDock(); });
+    if (toggleDock(resultDock, [this] { return createResultDock(); }))
+        giveResultDockRoom();
 }
 
 void MainWindow::handleActionQuit()
@@ -82,6 +84,8 @@ void MainWindow::createToolBar()
 {
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("Toolbar"));
+    // The entry that shows and hides the tool bar in the window's context menu.
+    toolBar->setWindowTitle(QStringLiteral("工具栏"));
     toolBar->setIconSize(QSize(40, 40));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
@@ -189,11 +193,32 @@ QDockWidget *MainWindow::createResultDock()
     return createBottomDock(QStringLiteral("规划结果"), QStringLiteral("ResultDock"));
 }
 
+// A new result dock takes half the window's width from the editor docks beside
+// it: the toolkit would leave it only its minimum width, too little for its
+// title. Alone in the dock area it spans the area anyway.
+void MainWindow::giveResultDockRoom()
+{
+    QDockWidget *editor = nullptr;
+    for (QDockWidget *candidate : {vLineDock, flowDock}) {
+        if (!editor && candidate && candidate->isVisible() && !candidate->isFloating()
+            && dockWidgetArea(candidate) == Qt::BottomDockWidgetArea)
+            editor = candidate;
+    }
+    if (!editor)
+        return;
+    // Lays the new dock out now, so that the two widths share out the room the
+    // two docks have together.
+    layout()->activate();
+    const int room = editor->width() + resultDock->width();
+    const int half = (width() + 1) / 2;
+    resizeDocks({editor, resultDock}, {room - half, half}, Qt::Horizontal);
+}
+
 // One rule for all three docks: the first use builds and shows the dock, later
 // uses hide a visible dock and bring a hidden one back into the dock area. A
 // dock behind another tab counts as hidden and comes to the front: the toolkit
 // keeps it visible but moves it out of its parent's view.
-void MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create)
+bool MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create)
 {
     if (!dock) {
         dock = create();
@@ -203,13 +228,14 @@ void MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget 
         // stacked onto the virtual-link dock.
         if (dock != resultDock && vLineDock && flowDock)
             tabifyDockWidget(vLineDock, flowDock);
-        return;
+        return true;
     }
     if (dock->isVisible() && !dock->visibleRegion().isEmpty()) {
         dock->hide();
-        return;
+        return false;
     }
     dock->setFloating(false);
     dock->show();
     dock->raise();
+    return false;
 }

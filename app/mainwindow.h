@@ -51,7 +51,9 @@ private:
     QDockWidget *createFlowDock();
     QDockWidget *createResultDock();
     QDockWidget *createBottomDock(const QString &title, const QString &objectName);
-    void toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
+    // True when it has just built the dock.
+    bool toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
+    void giveResultDockRoom();
 
     TopologyWindow *topologyWindow = nullptr;
     QAction *saveProjectAction = nullptr;

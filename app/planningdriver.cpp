@@ -1,9 +1,8 @@
 #include "planningdriver.h"
 
+#include "core/resultcodes.h"
+#include "core/resultmessages.h"
 #include "prompts.h"
-#include "resultcodes.h"
-#include "resultmessages.h"
-#include "workingfiles.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -18,24 +17,39 @@ void announce(QStatusBar &statusBar, const QString &text)
     QCoreApplication::processEvents();
 }
 
-// Shows the box of a phase's outcome; false when the code has none.
-bool reportOutcome(vivivu::Phase phase, const PhaseResult &result)
+QString statusText(vivivu::RunStep step)
 {
-    const vivivu::ResultMessage message = vivivu::resultMessage(phase, result.code);
+    switch (step) {
+    case vivivu::RunStep::PreprocessingStarts:
+        return QStringLiteral("调度算法预处理中...");
+    case vivivu::RunStep::PreprocessingEnded:
+        return QStringLiteral("调度算法预处理完毕");
+    case vivivu::RunStep::PlanningStarts:
+        return QStringLiteral("调度算法规划中...");
+    case vivivu::RunStep::PlanningEnded:
+        return QStringLiteral("调度算法规划完毕");
+    }
+    return {};
+}
+
+// Shows the box of a phase's outcome, if the code has one.
+void reportOutcome(const vivivu::PlanningRunResult &result)
+{
+    const vivivu::ResultMessage message = vivivu::resultMessage(result.phase, result.outcome.code);
     if (*message.text == '\0')
-        return false;
+        return;
     MessageRequest request;
-    request.icon = result.code == vivivu::Success ? QMessageBox::Information : QMessageBox::Warning;
+    request.icon
+        = result.outcome.code == vivivu::Success ? QMessageBox::Information : QMessageBox::Warning;
     request.title = QString::fromUtf8(message.title);
     request.text = QString::fromUtf8(message.text);
-    request.details = result.reason;
+    request.details = QString::fromStdString(result.outcome.reason);
     Prompts::showMessage(request);
-    return true;
 }
 
 } // namespace
 
-PlanningDriver::PlanningDriver(PlanningPhases phases)
+PlanningDriver::PlanningDriver(vivivu::PlanningPhases phases)
     : phases(std::move(phases))
 {}
 
@@ -47,28 +61,8 @@ int PlanningDriver::run(QStatusBar &statusBar)
     running = true;
     const auto endOfRun = qScopeGuard([this] { running = false; });
 
-    delHsXml();
-    delOutputXml();
-
-    announce(statusBar, QStringLiteral("调度算法预处理中..."));
-    const PhaseResult preprocessing = phases.preprocess();
-    announce(statusBar, QStringLiteral("调度算法预处理完毕"));
-    if (reportOutcome(vivivu::Phase::Preprocessing, preprocessing))
-        return preprocessing.code;
-
-    announce(statusBar, QStringLiteral("调度算法规划中..."));
-    const PhaseResult planning = phases.plan();
-    announce(statusBar, QStringLiteral("调度算法规划完毕"));
-    reportOutcome(vivivu::Phase::Planning, planning);
-    return planning.code;
-}
-
-void delHsXml()
-{
-    vivivu::removeOutputFile(vivivu::HsFileName);
-}
-
-void delOutputXml()
-{
-    vivivu::removeOutputFile(vivivu::OutputFileName);
+    const vivivu::PlanningRunResult result = vivivu::runPlanning(
+        phases, [&statusBar](vivivu::RunStep step) { announce(statusBar, statusText(step)); });
+    reportOutcome(result);
+    return result.outcome.code;
 }

@@ -1,30 +1,14 @@
 #pragma once
 
-// Runs the two engine phases over the working files for the main window. It
-// announces each phase in the status bar, turns every result code into its
-// message box and ignores a start while a run is in progress. Apart from that
-// guard it keeps no state: the phases hand over only through the files.
+// Runs the engine's planning run over the working files for the main window.
+// It announces each phase in the status bar, turns the outcome's result code
+// into its message box and ignores a start while a run is in progress. Apart
+// from that guard it keeps no state: the phases hand over only through the
+// files. Tests hand it phases of their own.
 
-#include <QString>
-
-#include <functional>
+#include "plan/planningrun.h"
 
 class QStatusBar;
-
-struct PhaseResult
-{
-    int code = 0;
-    // Why the phase failed, shown as the box's details; empty after success.
-    QString reason;
-};
-
-using EnginePhase = std::function<PhaseResult()>;
-
-struct PlanningPhases
-{
-    EnginePhase preprocess;
-    EnginePhase plan;
-};
 
 class PlanningDriver
 {
@@ -32,7 +16,7 @@ public:
     // What run() returns when a run is already in progress; no phase uses it.
     static constexpr int AlreadyRunning = 1;
 
-    explicit PlanningDriver(PlanningPhases phases);
+    explicit PlanningDriver(vivivu::PlanningPhases phases);
 
     // Removes the old intermediate and plan files, then preprocesses and, if that
     // succeeded, plans. Returns 0 or the failing phase's code once the user has
@@ -40,11 +24,6 @@ public:
     int run(QStatusBar &statusBar);
 
 private:
-    PlanningPhases phases;
+    vivivu::PlanningPhases phases;
     bool running = false;
 };
-
-// Remove the intermediate file and the plan file of the working directory, if
-// there are any; failures are silent.
-void delHsXml();
-void delOutputXml();

@@ -31,7 +31,7 @@ SplashWindow::SplashWindow()
         QStringLiteral("QLabel { background-color: transparent; color: white; padding: 0 }"));
 
     thread = new QThread;
-    auto *worker = new VersionResolveWorker;
+    worker = new VersionResolveWorker;
     worker->moveToThread(thread);
     connect(
         worker, &VersionResolveWorker::versionResolved, this, &SplashWindow::handleVersionResolved);
@@ -43,9 +43,25 @@ SplashWindow::SplashWindow()
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 }
 
+SplashWindow::~SplashWindow()
+{
+    // A worker that never ran will never delete itself or its thread.
+    if (!workerStarted()) {
+        delete worker;
+        delete thread;
+    }
+}
+
 void SplashWindow::startWorker()
 {
-    thread->start();
+    if (!workerStarted())
+        thread->start();
+}
+
+// A thread that has finished is gone, or about to go.
+bool SplashWindow::workerStarted() const
+{
+    return !thread || thread->isRunning() || thread->isFinished();
 }
 
 void SplashWindow::handleVersionResolved(const QString &binary, const QString &version)

@@ -6,9 +6,11 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 class QThread;
+class VersionResolveWorker;
 
 class SplashWindow : public QMainWindow
 {
@@ -16,8 +18,9 @@ class SplashWindow : public QMainWindow
 
 public:
     SplashWindow();
+    ~SplashWindow() override;
 
-    // Starts the worker; call it once the splash is shown. Showing a splash-type
+    // Starts the worker, once; call it when the splash is shown. Showing a splash-type
     // window before the event loop runs processes the pending events, which
     // would deliver a finished worker's signal and open the main window at once.
     void startWorker();
@@ -26,7 +29,11 @@ public:
     void handleVersionResolveFinished();
 
 private:
+    bool workerStarted() const;
+
     QMap<QString, QString> versionMap;
-    // Deletes itself once the worker has finished.
-    QThread *thread = nullptr;
+    // Both delete themselves once the worker has finished, so they are watched
+    // rather than owned.
+    QPointer<QThread> thread;
+    QPointer<VersionResolveWorker> worker;
 };

@@ -1,8 +1,8 @@
 #include "startup.h"
 
 #include "appidentity.h"
+#include "core/tracesink.h"
 #include "splashwindow.h"
-#include "tracesink.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "filefloor.h"
 
-#include "xmlfilewriter.h"
+#include "io/xmlfilewriter.h"
 
 #include <charconv>
 #include <chrono>

@@ -31,8 +31,9 @@ prints a Markdown table of the figures.
   --timeout S      end a measurement after S seconds (default 120)
   --floor-detail   also print the parts of the file-work floor
   --keep           keep the working directories and print where they are
-  --planner NAME   the planner of the planning phase: literal (default) or
-                   search (its iterations column counts placements)
+  --planner NAME   the planner of the planning phase: conflict (the
+                   conflict-resolution planner, default) or search (its
+                   iterations column counts placements)
 )";
 
 std::string cpuModel()
@@ -85,7 +86,8 @@ int main(int argc, char **argv)
         } else if (arg == "--repeat" && hasValue) {
             rounds = unsigned(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--planner" && hasValue
-                   && (argv[i + 1] == std::string("literal")
+                   && (argv[i + 1] == std::string("conflict")
+                       || argv[i + 1] == std::string("literal")
                        || argv[i + 1] == std::string("search"))) {
             options.planner = argv[++i] == std::string("search")
                                   ? vivivu::PlannerKind::Search

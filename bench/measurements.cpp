@@ -1,7 +1,7 @@
 #include "measurements.h"
 
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <algorithm>
 #include <chrono>

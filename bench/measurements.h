@@ -8,7 +8,7 @@
 #include "childprocess.h"
 #include "filefloor.h"
 #include "networkgenerator.h"
-#include "ttplanner.h"
+#include "plan/ttplanner.h"
 
 #include <cstdint>
 #include <string>

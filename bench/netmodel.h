@@ -1,8 +1,10 @@
 #pragma once
 
 // The generator's own plain records of one network, from which the input file
-// text is rendered. Nodes are indexed from 0 (hosts first, then switches); a
+// texts are made. Nodes are indexed from 0 (hosts first, then switches); a
 // node's nodeID in the file is its index + 1.
+
+#include "io/inputxml.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +32,7 @@ struct NetLink
 struct NetListener
 {
     int host = 0;
-    std::string rxwin; // "[lo,hi]" µs
+    WindowBoundTexts rxwin; // µs
 };
 
 struct NetFlow
@@ -40,7 +42,7 @@ struct NetFlow
     uint32_t period = 0; // µs
     uint16_t size = 0;
     int talker = 0;
-    std::string txwin; // "[lo,hi]" µs
+    WindowBoundTexts txwin; // µs
     std::vector<NetListener> listeners;
     std::vector<std::vector<int>> paths; // node indices, talker to listener, one per listener
 };

@@ -1,14 +1,13 @@
 #include "networkgenerator.h"
 
-#include "inputxmltext.h"
+#include "core/workingfiles.h"
+#include "inputtexts.h"
 #include "netmodel.h"
 #include "routetable.h"
 #include "seededrandom.h"
 #include "topologybuilder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 
 namespace vivivu::netgen {
@@ -40,9 +39,9 @@ int maxBridges(const std::vector<uint32_t> &periods)
     return (int(periods.back() / SlotUs) - 2) / 2;
 }
 
-std::string windowText(int64_t lo, int64_t hi)
+WindowBoundTexts windowText(int64_t lo, int64_t hi)
 {
-    return '[' + std::to_string(lo) + ',' + std::to_string(hi) + ']';
+    return {std::to_string(lo), std::to_string(hi)};
 }
 
 int bridgesOf(const std::vector<int> &path)
@@ -223,7 +222,7 @@ GeneratedNetwork generateNetwork(const NetworkSpec &spec)
     net.buffernum = spec.buffernum;
     buildTopology(spec, random, net);
     generateFlows(spec, random, net);
-    return {inputXmlText(net), summarize(net)};
+    return {inputTexts(net), summarize(net)};
 }
 
 bool writeNetwork(const NetworkSpec &spec,
@@ -239,15 +238,12 @@ bool writeNetwork(const NetworkSpec &spec,
     if (std::string problem = specProblem(spec); !problem.empty())
         return fail(std::move(problem));
     const GeneratedNetwork net = generateNetwork(spec);
-    const std::filesystem::path dir = std::filesystem::path(folder) / "ResourceXML";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::filesystem::path file = dir / "vsk_input.xml";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << net.inputXml;
-    out.close();
-    if (!out)
-        return fail("cannot write " + file.string());
+    const std::string dir = folder + "/" + InputFolder;
+    if (!ensureDirectory(dir))
+        return fail("cannot create " + dir);
+    std::string reason;
+    if (writeInputFile(dir + "/" + InputFileName, net.input, reason) != 0)
+        return fail(reason);
     if (summary)
         *summary = net.summary;
     return true;

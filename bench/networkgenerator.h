@@ -2,8 +2,9 @@
 
 // Seeded generator of realistic networks for benchmarks and engine tests. A
 // NetworkSpec describes the shape (switch topology, hosts, flows, periods,
-// windows); generateNetwork turns it into the text of an input file. The same
-// NetworkSpec always gives a byte-identical file.
+// windows); generateNetwork turns it into the texts of an input file, which the
+// engine's input writer writes. The same NetworkSpec always gives a
+// byte-identical file.
 //
 // The network: hosts (nodeID 1 ... ) each linked to one switch, switches
 // (nodeIDs after the hosts) joined as the topology says, ports numbered per
@@ -14,6 +15,8 @@
 // on its paths plus two (listeners are drawn only from hosts for which the
 // longest period is long enough), so preprocessing never finds a window empty,
 // and the cluster cycle stays small (at most 8000 or 15000 µs).
+
+#include "io/inputxml.h"
 
 #include <cstdint>
 #include <string>
@@ -67,7 +70,7 @@ struct NetworkSummary
 
 struct GeneratedNetwork
 {
-    std::string inputXml; // text of ResourceXML/vsk_input.xml
+    InputFileTexts input; // of ResourceXML/vsk_input.xml
     NetworkSummary summary;
 };
 

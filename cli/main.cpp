@@ -1,12 +1,11 @@
 // vivivu-plan: plans a network from the command line, exactly as the desktop
 // program's planning run does, for scripts and CI.
 
-#include "resultcodes.h"
-#include "resultmessages.h"
-#include "tracesink.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
-#include "workingfiles.h"
+#include "core/resultcodes.h"
+#include "core/resultmessages.h"
+#include "core/tracesink.h"
+#include "plan/planningrun.h"
+#include "plan/ttplanner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,8 @@ namespace {
 
 constexpr int UsageError = 64;
 
-const char *const Usage = R"(Usage: vivivu-plan [-C DIR] [--planner literal|search] [--time-limit S]
+const char *const Usage
+    = R"(Usage: vivivu-plan [-C DIR] [--planner conflict|search] [--time-limit S]
                    [--explain] [--verbose]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
@@ -31,13 +31,15 @@ OutputXML/vsk_output.xml).
 
 Options:
   -C DIR            work in DIR instead of the current directory
-  --planner NAME    literal (the default): conflict resolution port by port in
-                    order of conflict degree; search: propagation and repair
-                    search over whole instances, which finds a plan where the
-                    literal planner gives up, or proves that there is none
+  --planner NAME    conflict (the default): the conflict-resolution planner,
+                    port by port in order of conflict degree; search: the
+                    search planner, propagation and repair search over whole
+                    instances, which finds a plan where the conflict-resolution
+                    planner gives up, or proves that there is none
   --time-limit S    let the search planner give up after S seconds (default 10)
-  --explain         on -3, print what lies behind the reason; for the literal
-                    planner, also whether the search planner finds a plan
+  --explain         on -3, print what lies behind the reason; for the
+                    conflict-resolution planner, also whether the search
+                    planner finds a plan
   --verbose         write the engine's trace to stderr
   -h, --help        show this text
 
@@ -56,12 +58,16 @@ struct Options
     vivivu::PlannerOptions planner;
 };
 
-// The planner named on the command line; false for an unknown name.
+// The planner named on the command line; false for an unknown name. "literal"
+// is the conflict-resolution planner's name of earlier releases.
 bool parsePlanner(const std::string &name, vivivu::PlannerKind &kind)
 {
-    if (name != "literal" && name != "search")
+    if (name == "search")
+        kind = vivivu::PlannerKind::Search;
+    else if (name == "conflict" || name == "literal")
+        kind = vivivu::PlannerKind::ConflictResolution;
+    else
         return false;
-    kind = name == "search" ? vivivu::PlannerKind::Search : vivivu::PlannerKind::ConflictResolution;
     return true;
 }
 
@@ -120,12 +126,13 @@ void printExplanation(const std::vector<std::string> &lines)
         std::cerr << "    " << line << '\n';
 }
 
-// After the literal planner gave up: plans the same intermediate file with the
-// search planner, without writing a plan file, and says what it found.
-void explainWithSearch(const vivivu::PlannerOptions &literal)
+// After the conflict-resolution planner gave up: plans the same intermediate
+// file with the search planner, without writing a plan file, and says what it
+// found.
+void explainWithSearch(const vivivu::PlannerOptions &conflictResolution)
 {
     vivivu::TTPlanner search;
-    search.options = literal;
+    search.options = conflictResolution;
     search.options.kind = vivivu::PlannerKind::Search;
     search.options.writePlan = false;
     const int code = search.run();
@@ -156,32 +163,26 @@ int main(int argc, char **argv)
     if (options.verbose)
         vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
 
-    vivivu::removeOutputFile(vivivu::HsFileName);
-    vivivu::removeOutputFile(vivivu::OutputFileName);
-
-    vivivu::TTPreprocessor pre;
-    if (const int code = pre.run())
-        return reportFailure(vivivu::Phase::Preprocessing, code, pre.reason);
-    const size_t flows = pre.flows.size();
-    const size_t instances = pre.TTStreamInstanceList.size();
-    const uint64_t cycle = pre.clusterCycle;
-    pre = vivivu::TTPreprocessor();
-
-    vivivu::TTPlanner planner;
-    planner.options = options.planner;
+    vivivu::PlanningReport report;
+    const vivivu::PlanningRunResult result
+        = vivivu::runPlanning(vivivu::enginePhases(options.planner, &report));
+    const int code = result.outcome.code;
     const bool search = options.planner.kind == vivivu::PlannerKind::Search;
-    if (const int code = planner.run()) {
-        const int status = reportFailure(vivivu::Phase::Planning, code, planner.reason);
-        if (options.explain && code == vivivu::Unschedulable) {
-            printExplanation(planner.explanation);
+    if (code != 0) {
+        const int status = reportFailure(result.phase, code, result.outcome.reason);
+        if (options.explain && result.phase == vivivu::Phase::Planning
+            && code == vivivu::Unschedulable) {
+            printExplanation(report.explanation);
             if (!search)
                 explainWithSearch(options.planner);
         }
         return status;
     }
 
-    std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
-              << cycle << " us, " << cycle / vivivu::SlotLength << " slots, " << planner.portCount
-              << " ports, " << planner.iterations << (search ? " placements\n" : " iterations\n");
+    const uint64_t cycle = report.clusterCycle;
+    std::cout << "planned " << report.flows << " flows, " << report.instances
+              << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
+              << " slots, " << report.portCount << " ports, " << report.iterations
+              << (search ? " placements\n" : " iterations\n");
     return 0;
 }

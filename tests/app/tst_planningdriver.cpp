@@ -41,13 +41,13 @@ struct PhaseCall
     bool planFileExisted;
 };
 
-PhaseResult fakeOutcome(int code)
+vivivu::PhaseOutcome fakeOutcome(int code)
 {
-    return {code, code == 0 ? QString() : QStringLiteral("reason for %1").arg(code)};
+    return {code, code == 0 ? std::string() : "reason for " + std::to_string(code)};
 }
 
 // A phase that notes what it saw and returns `code`.
-EnginePhase fakePhase(const QStatusBar &statusBar, QVector<PhaseCall> &calls, int code)
+vivivu::EnginePhase fakePhase(const QStatusBar &statusBar, QVector<PhaseCall> &calls, int code)
 {
     return [&statusBar, &calls, code] {
         calls.append({statusBar.currentMessage(), QFile::exists(HsFile), QFile::exists(PlanFile)});
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(box.icon, row.icon);
         QCOMPARE(box.title, row.title);
         QCOMPARE(box.text, row.text);
-        QCOMPARE(box.details, fakeOutcome(failingCode).reason);
+        QCOMPARE(box.details, QString::fromStdString(fakeOutcome(failingCode).reason));
         QCOMPARE(box.parent, nullptr);
 
         QStringList shown;
@@ -182,10 +182,10 @@ private slots:
                                    ++preprocessingRuns;
                                    if (preprocessingRuns == 1)
                                        nestedResult = driverInUse->run(statusBar);
-                                   return PhaseResult{};
+                                   return vivivu::PhaseOutcome{};
                                },
                                [] {
-                                   return PhaseResult{};
+                                   return vivivu::PhaseOutcome{};
                                }});
         driverInUse = &driver;
 

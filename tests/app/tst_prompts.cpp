@@ -5,10 +5,10 @@
 #include "prompts.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,23 +16,38 @@
 #include <functional>
 
 namespace {
-// Runs `answer` on the modal box once it is up; the box may take a few event
-// loop passes to appear.
-void answerModal(const std::function<void(QWidget *)> &answer)
+// Answers the first modal box that comes up while it exists: `answer` takes
+// what the test checks and may press a button; a box it leaves open is closed
+// straight after. The checks come after the call that opened the box, so that
+// a failing one can never leave the box up and the test waiting.
+class ModalAnswer
 {
-    auto *poll = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && !deadline.hasExpired())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QVERIFY2(modal, "no modal box came up");
-        answer(modal);
-    });
-    poll->start(10);
-}
+public:
+    explicit ModalAnswer(std::function<void(QWidget *)> answer)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this, answer = std::move(answer)] {
+            const QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll.stop();
+            cameUp = true;
+            answer(modal);
+            if (modal && modal->isVisible()) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->done(QDialog::Rejected);
+                else
+                    modal->close();
+            }
+        });
+        // The box may take a few event loop passes to appear.
+        poll.start(10);
+    }
+
+    bool cameUp = false;
+
+private:
+    QTimer poll;
+};
 } // namespace
 
 class TestPrompts : public QObject
@@ -52,12 +67,15 @@ private slots:
     {
         QFETCH(QString, details);
         QFETCH(int, buttonCount);
+        bool isMessageBox = false;
         QString title, text, detailedText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        answerModal([&](QWidget *modal) {
+        ModalAnswer answer([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
-            QVERIFY(box);
+            isMessageBox = box;
+            if (!box)
+                return;
             title = box->windowTitle();
             text = box->text();
             detailedText = box->detailedText();
@@ -73,6 +91,8 @@ private slots:
         request.details = details;
         Prompts::showMessage(request);
 
+        QVERIFY2(answer.cameUp, "no modal box came up");
+        QVERIFY(isMessageBox);
         QCOMPARE(title, request.title);
         QCOMPARE(text, request.text);
         QCOMPARE(detailedText, details);
@@ -99,10 +119,14 @@ private slots:
         TestWorkspace workspace;
         workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "<vsk_input/>");
         const QString chosenPath = choice.isEmpty() ? QString() : workspace.filePath(choice);
+        bool isFileDialog = false;
+        bool hasNameField = false;
         QString caption;
-        answerModal([&](QWidget *modal) {
+        ModalAnswer answer([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            QVERIFY(dialog);
+            isFileDialog = dialog;
+            if (!dialog)
+                return;
             caption = dialog->windowTitle();
             if (chosenPath.isEmpty()) {
                 dialog->reject();
@@ -111,7 +135,9 @@ private slots:
             // As if typed into the name field; selectFile() leaves a focused
             // field alone.
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
+            hasNameField = name;
+            if (!name)
+                return;
             name->setText(chosenPath);
             // accept() is protected in the file dialog; its base offers it.
             static_cast<QDialog *>(dialog)->accept();
@@ -123,10 +149,13 @@ private slots:
         request.directory = QDir::currentPath();
         request.filter = QStringLiteral("vsk_input(vsk_input.xml);;Vi-Vivu工程配置文件 (*.rypro)");
         request.nonNative = true;
-        const QString answer = Prompts::askPath(request);
+        const QString path = Prompts::askPath(request);
 
+        QVERIFY2(answer.cameUp, "no modal box came up");
+        QVERIFY(isFileDialog);
+        QVERIFY(chosenPath.isEmpty() || hasNameField);
         QCOMPARE(caption, request.caption);
-        QCOMPARE(answer, chosenPath);
+        QCOMPARE(path, chosenPath);
     }
 };
 

@@ -2,10 +2,10 @@
 // once after it, and the worker thread is gone afterwards.
 
 #include "apptestsupport.h"
+#include "core/tracesink.h"
 #include "mainwindow.h"
 #include "splashwindow.h"
 #include "startup.h"
-#include "tracesink.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,9 @@
 // The network generator: determinism, and networks the preprocessing phase
 // accepts with the shape the NetworkSpec asks for.
 
+#include "io/inputxml.h"
 #include "networkgenerator.h"
-#include "ttpreprocessor.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -111,6 +112,8 @@ class tst_NetworkGenerator : public QObject
 private slots:
     void sameSeedSameFile_data() { addSpecRows(); }
     void sameSeedSameFile();
+    void sameFileAsEarlierReleases_data();
+    void sameFileAsEarlierReleases();
     void acceptedByPreprocessing_data() { addSpecRows(); }
     void acceptedByPreprocessing();
     void unusableSpecs_data();
@@ -131,8 +134,43 @@ void tst_NetworkGenerator::sameSeedSameFile()
     const std::string bytes = fileBytes(first.path() + file);
     QVERIFY(!bytes.empty());
     QVERIFY(bytes == fileBytes(second.path() + file));
-    QVERIFY(bytes == generateNetwork(spec).inputXml);
+    // The engine's input reader and writer give the same file back.
+    vivivu::InputFileTexts input;
+    std::string reason;
+    QCOMPARE(vivivu::readInputFile((first.path() + file).toStdString(), input, reason), 0);
+    QVERIFY(vivivu::writeInputFile((other.path() + "/again.xml").toStdString(), input, reason)
+            == 0);
+    QVERIFY(bytes == fileBytes(other.path() + "/again.xml"));
     QVERIFY2(bytes != fileBytes(other.path() + file), "the seed changes nothing");
+}
+
+// Benchmarks compare figures across releases, so a seed must keep giving the
+// very same network file; these were written by an earlier release.
+void tst_NetworkGenerator::sameFileAsEarlierReleases_data()
+{
+    QTest::addColumn<NetworkSpec>("spec");
+    QTest::addColumn<QString>("fixture");
+    using P = PeriodSet;
+    using W = WindowPolicy;
+    QTest::newRow("line, tight, non-harmonic")
+        << spec(Topology::Line, 5, 3, 40, 0.2, P::NonHarmonic, W::Tight)
+        << "line-tight-nonharmonic.xml";
+    QTest::newRow("ring of two switches")
+        << spec(Topology::Ring, 2, 2, 10, 0.5, P::NonHarmonic, W::Tight) << "ring-two-switches.xml";
+    NetworkSpec local = spec(Topology::Mesh, 6, 6, 60, 0.5, P::Harmonic, W::Wide);
+    local.localFraction = 1.0;
+    QTest::newRow("mesh, local traffic") << local << "mesh-local.xml";
+}
+
+void tst_NetworkGenerator::sameFileAsEarlierReleases()
+{
+    QFETCH(NetworkSpec, spec);
+    QFETCH(QString, fixture);
+    QTemporaryDir dir;
+    QVERIFY(writeNetwork(spec, dir.path().toStdString()));
+    const std::string expected = fileBytes(QStringLiteral(VIVIVU_GENERATOR_FIXTURES "/") + fixture);
+    QVERIFY(!expected.empty());
+    QVERIFY(fileBytes(dir.path() + "/ResourceXML/vsk_input.xml") == expected);
 }
 
 void tst_NetworkGenerator::acceptedByPreprocessing()
@@ -233,7 +271,7 @@ void tst_NetworkGenerator::unusableSpecs()
 {
     QFETCH(NetworkSpec, spec);
     QVERIFY(!specProblem(spec).empty());
-    QVERIFY(generateNetwork(spec).inputXml.empty());
+    QVERIFY(generateNetwork(spec).input.hosts.empty());
     QTemporaryDir dir;
     std::string error;
     QVERIFY(!writeNetwork(spec, dir.path().toStdString(), nullptr, &error));

@@ -103,6 +103,14 @@ void tst_VivivuPlan::run_data()
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
         << QStringLiteral(" placements\n") << QString() << true;
+    QTest::newRow("conflict-resolution planner by name")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("conflict")} << 3 << QString()
+        << QStringLiteral("planning failed (-3)") << false;
+    QTest::newRow("earlier name of the conflict-resolution planner")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("literal")} << 3 << QString()
+        << QStringLiteral("planning failed (-3)") << false;
     QTest::newRow("unknown planner")
         << int(Network::Multicast)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("greedy")} << 64 << QString()

@@ -1,6 +1,6 @@
 #include "enginetestsupport.h"
 
-#include "tracesink.h"
+#include "core/tracesink.h"
 
 #include <tinyxml2.h>
 

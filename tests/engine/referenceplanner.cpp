@@ -1,13 +1,13 @@
 #include "referenceplanner.h"
 
-#include "conflictdegree.h"
-#include "conflictdegreeloop.h"
-#include "conflictresolve.h"
-#include "flowstatusrevise.h"
-#include "porthops.h"
-#include "resultcodes.h"
-#include "tracesink.h"
-#include "ttplanner.h"
+#include "core/porthops.h"
+#include "core/resultcodes.h"
+#include "core/tracesink.h"
+#include "plan/conflictdegree.h"
+#include "plan/conflictdegreeloop.h"
+#include "plan/conflictresolve.h"
+#include "plan/flowstatusrevise.h"
+#include "plan/ttplanner.h"
 
 using namespace vivivu;
 

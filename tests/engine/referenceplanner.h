@@ -4,7 +4,7 @@
 // planner is compared with: every iteration rebuilds the node list from deep
 // copies of all instances, computes the degree of every port, resolves the
 // worst one on the copies and writes the revised copies back into the master
-// list. Slow, but obviously the rules as stated.
+// list. Slow, but plainly correct.
 
 namespace vivivu {
 class TTPlanner;

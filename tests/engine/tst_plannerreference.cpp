@@ -6,9 +6,9 @@
 
 #include "enginetestsupport.h"
 #include "networkgenerator.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 #include "referenceplanner.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
 
 #include <QtTest>
 
@@ -40,7 +40,7 @@ void writeFile(const std::string &path, const std::string &text)
 }
 
 // Moves the bounds of about a third of the windows by up to two slots, which
-// makes empty, negative and out-of-table windows that the literal rules must
+// makes empty, negative and out-of-table windows that the planning rules must
 // survive.
 std::string disturbWindows(const std::string &hs, uint32_t seed)
 {

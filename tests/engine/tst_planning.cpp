@@ -1,13 +1,13 @@
 // Planning: conflict degrees, conflict resolution, window revision, the plan
 // check, reading the intermediate file and writing the plan file.
 
-#include "conflictdegree.h"
-#include "conflictresolve.h"
 #include "enginetestsupport.h"
-#include "flowstatusrevise.h"
 #include "hsfixture.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/conflictdegree.h"
+#include "plan/conflictresolve.h"
+#include "plan/flowstatusrevise.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QtTest>
 
@@ -27,7 +27,7 @@ namespace {
 
 SlotWindow w(int start, int end)
 {
-    return SlotWindow{end, start};
+    return SlotWindow::fromStartEnd(start, end);
 }
 
 // One instance per entry; each window is one path whose hop at the port under
@@ -199,7 +199,12 @@ void tst_Planning::conflictResolution()
     }
     if (expectedSlots.empty()) {
         QCOMPARE(result, -3);
-        QVERIFY(reason.find("flow ") != std::string::npos);
+        // The reason names the port in the wording every reason shares; the
+        // number of the failing check stays in the trace.
+        const std::string where = talkerPort ? " at node 1 port 1: " : " at node 10 port 2: ";
+        QVERIFY2(reason.rfind("flow ", 0) == 0 && reason.find(where) != std::string::npos,
+                 reason.c_str());
+        QVERIFY2(reason.find("check") == std::string::npos, reason.c_str());
         if (traces.empty()) {
             for (const std::string &line : capture.lines())
                 QVERIFY2(line.rfind("line:", 0) != 0, line.c_str());
@@ -511,14 +516,13 @@ void tst_Planning::planCheck_data()
     QTest::newRow("two instances in one slot")
         << emptyFirst.text()
         << std::string("two instances transmit in one slot: flow 1 seq 0 and flow 2 seq 0 at node "
-                       "1 outport 1 slot 11");
+                       "1 port 1 slot 11");
 
     HsFixture emptyBridge;
     emptyBridge.instance(1, 0, {{1, 1, "[0,3]", {bridge(10, 2, "[5,4]")}, 20, 1, "[5,9]"}});
     QTest::newRow("slot outside an emptied window")
         << emptyBridge.text()
-        << std::string(
-               "slot outside its window: flow 1 seq 0 node 10 outport 2 slot 5, window [5,4]");
+        << std::string("slot outside its window: flow 1 seq 0 node 10 port 2 slot 5, window [5,4]");
 
     HsFixture shared;
     shared.instance(
@@ -529,20 +533,20 @@ void tst_Planning::planCheck_data()
     QTest::newRow("shared hop with two slots")
         << shared.text()
         << std::string("paths sharing a hop transmit in different slots: flow 1 seq 0 node 10 "
-                       "outport 2 slots 1 and 2");
+                       "port 2 slots 1 and 2");
 
     HsFixture negative;
     negative.instance(1, 0, {{1, 1, "[-2,3]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,9]"}});
     QTest::newRow("negative slot")
         << negative.text()
-        << std::string("slot outside the slot table 0..9: flow 1 seq 0 node 1 outport 1 slot -2");
+        << std::string("slot outside the slot table 0..9: flow 1 seq 0 node 1 port 1 slot -2");
 
     HsFixture backwards;
     backwards.instance(1, 0, {{1, 1, "[2,4]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,9]"}});
     QTest::newRow("bridge before the talker")
         << backwards.text()
         << std::string("a bridge transmits before the slot after it receives: flow 1 seq 0 node 10 "
-                       "outport 2 receives in slot 2, transmits in slot 1");
+                       "port 2 receives in slot 2, transmits in slot 1");
 
     HsFixture lateListener;
     lateListener.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[3,9]"}});

@@ -1,11 +1,11 @@
 // Preprocessing: reading the input file, the cluster cycle, window narrowing,
 // instance expansion, the intermediate file and every refusal.
 
+#include "core/numbertext.h"
 #include "enginetestsupport.h"
 #include "inputfixture.h"
-#include "inputxml.h"
-#include "numbertext.h"
-#include "ttpreprocessor.h"
+#include "preprocess/inputmodel.h"
+#include "preprocess/ttpreprocessor.h"
 
 #include <QtTest>
 
@@ -203,9 +203,9 @@ void tst_Preprocessing::windowNarrowing()
     QCOMPARE(pre.run(), 0);
     QCOMPARE(int(pre.bufferBound), 4);
     const DataPath &path = pre.flows.at(0).paths.at(0);
-    QCOMPARE(path.rxWin, (SlotWindow{4, 1}));
-    QCOMPARE(path.txWin, (SlotWindow{3, 0}));
-    QCOMPARE(path.bridges.at(0).win, (SlotWindow{4, 1}));
+    QCOMPARE(path.rxWin, SlotWindow::fromStartEnd(1, 4));
+    QCOMPARE(path.txWin, SlotWindow::fromStartEnd(0, 3));
+    QCOMPARE(path.bridges.at(0).win, SlotWindow::fromStartEnd(1, 4));
     QVERIFY(hsFileExists());
 }
 
@@ -241,10 +241,10 @@ void tst_Preprocessing::laterBridgesAddFour()
     TTPreprocessor pre;
     QCOMPARE(pre.run(), 0);
     const DataPath &path = pre.flows.at(0).paths.at(0);
-    QCOMPARE(path.rxWin, (SlotWindow{24, 2}));
-    QCOMPARE(path.txWin, (SlotWindow{4, 0}));
-    QCOMPARE(path.bridges.at(0).win, (SlotWindow{14, 1}));
-    QCOMPARE(path.bridges.at(1).win, (SlotWindow{18, 2}));
+    QCOMPARE(path.rxWin, SlotWindow::fromStartEnd(2, 24));
+    QCOMPARE(path.txWin, SlotWindow::fromStartEnd(0, 4));
+    QCOMPARE(path.bridges.at(0).win, SlotWindow::fromStartEnd(1, 14));
+    QCOMPARE(path.bridges.at(1).win, SlotWindow::fromStartEnd(2, 18));
 }
 
 void tst_Preprocessing::portsFollowLinkDirection()
@@ -318,16 +318,16 @@ void tst_Preprocessing::multicastSharedBridge()
     const TTFlow &flow = pre.flows.at(0);
     // Listener windows: h2 [2,4] (end 4 < tx end 9 + 8), h3 [3,19].
     // Talker: S = max(0, 2-8, 3-12) = 0, E = min(9, 4-2, 19-3) = 2.
-    QCOMPARE(flow.paths.at(0).txWin, (SlotWindow{2, 0}));
-    QCOMPARE(flow.paths.at(1).txWin, (SlotWindow{2, 0}));
+    QCOMPARE(flow.paths.at(0).txWin, SlotWindow::fromStartEnd(0, 2));
+    QCOMPARE(flow.paths.at(1).txWin, SlotWindow::fromStartEnd(0, 2));
     // Path 1: s1 [max(2-4, 1), min(4-1, 2+4)] = [1,3]; s2 [2,4].
     // Path 2: s1 [max(3-8, 1), min(19-2, 6)] = [1,6]; s2 [max(3-4, 2), min(18, 10)] = [2,10];
     // s3 [max(3, 3), min(19, 14)] = [3,14].
-    QCOMPARE(flow.paths.at(0).bridges.at(0).win, (SlotWindow{3, 1}));
-    QCOMPARE(flow.paths.at(0).bridges.at(1).win, (SlotWindow{4, 2}));
-    QCOMPARE(flow.paths.at(1).bridges.at(0).win, (SlotWindow{6, 1}));
-    QCOMPARE(flow.paths.at(1).bridges.at(1).win, (SlotWindow{10, 2}));
-    QCOMPARE(flow.paths.at(1).bridges.at(2).win, (SlotWindow{14, 3}));
+    QCOMPARE(flow.paths.at(0).bridges.at(0).win, SlotWindow::fromStartEnd(1, 3));
+    QCOMPARE(flow.paths.at(0).bridges.at(1).win, SlotWindow::fromStartEnd(2, 4));
+    QCOMPARE(flow.paths.at(1).bridges.at(0).win, SlotWindow::fromStartEnd(1, 6));
+    QCOMPARE(flow.paths.at(1).bridges.at(1).win, SlotWindow::fromStartEnd(2, 10));
+    QCOMPARE(flow.paths.at(1).bridges.at(2).win, SlotWindow::fromStartEnd(3, 14));
 }
 
 void tst_Preprocessing::repeatedElementsReadFromTheFirstOnward()

@@ -1,20 +1,20 @@
-// The search planner: small networks that show why the literal planner gives
+// The search planner: small networks that show why the conflict-resolution planner gives
 // up and what the search does instead (a plan, or a proof with its reason),
 // the all-different propagation and the cheapest placement of an instance
 // against brute force, the step limit, determinism, and both planners on
 // generated networks.
 
-#include "alldifferentbounds.h"
 #include "enginetestsupport.h"
-#include "hopplacement.h"
 #include "hsfixture.h"
-#include "hsxml.h"
+#include "io/hsxml.h"
 #include "networkgenerator.h"
-#include "plancheck.h"
-#include "searchmodel.h"
-#include "searchpropagation.h"
-#include "ttplanner.h"
-#include "ttpreprocessor.h"
+#include "plan/plancheck.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
+#include "search/alldifferentbounds.h"
+#include "search/hopplacement.h"
+#include "search/searchmodel.h"
+#include "search/searchpropagation.h"
 
 #include <QtTest>
 
@@ -121,7 +121,7 @@ TTStreamInstance randomInstance(std::mt19937 &random, bool meeting)
 {
     const auto window = [&random](int32_t position) {
         const int32_t start = position + int32_t(random() % 3);
-        return SlotWindow{start + int32_t(random() % 4), start};
+        return SlotWindow::fromStartEnd(start, start + int32_t(random() % 4));
     };
     const auto hop = [&](uint16_t node, int32_t position) {
         BridgeHop b;
@@ -194,7 +194,7 @@ private slots:
 void tst_SearchPlanner::smallNetworks_data()
 {
     QTest::addColumn<std::string>("hs");
-    QTest::addColumn<int>("literal");
+    QTest::addColumn<int>("conflictResolutionResult");
     QTest::addColumn<int>("search");
     QTest::addColumn<std::string>("reason"); // of the search planner; empty when it plans
 
@@ -300,7 +300,7 @@ void tst_SearchPlanner::smallNetworks_data()
                        "2 (path 1) and [3,4] at node 10 port 2 (path 2) do not meet");
 
     // The frame leaves the talker in slot 0 and must leave node 10 in slot 3:
-    // three slots in the bridge, with room for two. The literal planner does
+    // three slots in the bridge, with room for two. The conflict-resolution planner does
     // not hold frames to B and plans it.
     HsFixture tooLong;
     tooLong.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[3,3]")}, 20, 1, "[3,9]", 2}});
@@ -324,14 +324,15 @@ void tst_SearchPlanner::smallNetworks_data()
 void tst_SearchPlanner::smallNetworks()
 {
     QFETCH(std::string, hs);
-    QFETCH(int, literal);
+    QFETCH(int, conflictResolutionResult);
     QFETCH(int, search);
     QFETCH(std::string, reason);
 
     ScopedWorkingDirectory wd;
     writeHs(hs);
     TTPlanner conflictResolution;
-    QCOMPARE(planWith(conflictResolution, PlannerKind::ConflictResolution), literal);
+    QCOMPARE(planWith(conflictResolution, PlannerKind::ConflictResolution),
+             conflictResolutionResult);
 
     TTPlanner planner;
     QCOMPARE(planWith(planner, PlannerKind::Search), search);
@@ -513,15 +514,15 @@ void tst_SearchPlanner::bothPlannersOnGeneratedNetworks()
             QVERIFY(netgen::writeNetwork(spec, "."));
             if (TTPreprocessor().run() != 0)
                 continue;
-            TTPlanner literal;
-            if (planWith(literal, PlannerKind::ConflictResolution) != 0)
+            TTPlanner conflictPlan;
+            if (planWith(conflictPlan, PlannerKind::ConflictResolution) != 0)
                 continue;
             TTPlanner search;
             const int code = planWith(search, PlannerKind::Search);
             const std::string where = "seed " + std::to_string(seed) + ": " + search.reason;
-            // The literal plan may let a frame wait longer than B, which the
+            // The conflict-resolution plan may let a frame wait longer than B, which the
             // search never does; only a plan within B proves that one exists.
-            if (brokenRule(literal).empty())
+            if (brokenRule(conflictPlan).empty())
                 QVERIFY2(code == 0, where.c_str());
             if (code == 0) {
                 const std::string broken = brokenRule(search);

@@ -1,0 +1,32 @@
+#pragma once
+
+// The intermediate file vsk_hs.xml, written by preprocessing and read by
+// planning: the cycle, the slot length and every stream instance with the
+// narrowed windows of its hops.
+
+#include "core/ttrecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vivivu {
+
+struct HsFile
+{
+    uint32_t slotLen = 0;    // microseconds
+    uint32_t schedCycle = 0; // microseconds
+    // Windows and the talkers', bridges' and listeners' identifiers, ports and
+    // buffer counts; slots are not part of the file.
+    std::vector<TTStreamInstance> instances;
+};
+
+// Reads the file at `path`. Returns 0, -1 (not well-formed, incomplete, or two
+// instances with the same flow and sequence number) or -2 (no such file), with
+// `reason` set on failure. Numbers are read the C way (see numbertext.h).
+int readHsFile(const std::string &path, HsFile &file, std::string &reason);
+
+// Returns 0, or -4 with `reason` set when the file cannot be written.
+int writeHsFile(const std::string &path, const HsFile &file, std::string &reason);
+
+} // namespace vivivu

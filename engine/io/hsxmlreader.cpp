@@ -1,0 +1,174 @@
+#include "io/hsxml.h"
+
+#include "core/numbertext.h"
+#include "core/resultcodes.h"
+#include "core/tracesink.h"
+#include "io/xmltext.h"
+
+#include <tinyxml2.h>
+
+#include <unordered_set>
+
+namespace vivivu {
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+// Reads one instance element; an empty text when it is complete, otherwise the
+// name of what is missing.
+class InstanceReader
+{
+public:
+    std::string read(const XMLElement &e, TTStreamInstance &instance)
+    {
+        const XMLElement *flowID = e.FirstChildElement("flowID");
+        const XMLElement *vlid = e.FirstChildElement("vlid");
+        const XMLElement *seq = e.FirstChildElement("seq");
+        const XMLElement *size = e.FirstChildElement("size");
+        const XMLElement *period = e.FirstChildElement("period");
+        const XMLElement *paths = e.FirstChildElement("path_schedwin");
+        if (!flowID || !vlid || !seq || !size || !period || !paths)
+            return "an Instance without flowID, vlid, seq, size, period or path_schedwin";
+        instance.flowID = uint16_t(number(*flowID));
+        instance.vlid = uint16_t(number(*vlid));
+        instance.seq = uint16_t(number(*seq));
+        instance.size = uint16_t(number(*size));
+        instance.period = uint32_t(number(*period));
+        std::string missing;
+        forEachRepeated(*paths, "path", [&](const XMLElement &p) {
+            DataPath path;
+            missing = readPath(p, path);
+            if (!missing.empty())
+                return 1;
+            instance.paths.push_back(std::move(path));
+            return 0;
+        });
+        if (missing.empty() && instance.paths.empty())
+            missing = "a path_schedwin without path";
+        return missing;
+    }
+
+private:
+    static int64_t number(const XMLElement &e) { return parseLeadingInt64(elementText(e)); }
+
+    static bool window(const XMLElement *e, SlotWindow &w)
+    {
+        if (!e)
+            return false;
+        const std::optional<WindowTexts> parts = splitWindowText(elementText(*e));
+        if (!parts)
+            return false;
+        w = SlotWindow::fromStartEnd(parseLeadingInt(parts->lo), parseLeadingInt(parts->hi));
+        return true;
+    }
+
+    // The children a hop must have; false when one is absent.
+    static bool has(const XMLElement &e, std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            if (!e.FirstChildElement(name))
+                return false;
+        }
+        return true;
+    }
+
+    static uint16_t u16(const XMLElement &e, const char *name)
+    {
+        return uint16_t(number(*e.FirstChildElement(name)));
+    }
+
+    // Buffer counts of bridges and listeners are not needed for planning; a file
+    // without them is still complete.
+    static uint16_t optionalU16(const XMLElement &e, const char *name)
+    {
+        const XMLElement *child = e.FirstChildElement(name);
+        return child ? uint16_t(number(*child)) : 0;
+    }
+
+    std::string readPath(const XMLElement &p, DataPath &path)
+    {
+        const XMLElement *talker = p.FirstChildElement("talker");
+        if (!talker || !has(*talker, {"nodeID", "outport", "schedtxwin", "buffernum"}))
+            return "a path whose talker lacks nodeID, outport, schedtxwin or buffernum";
+        path.talkerID = u16(*talker, "nodeID");
+        path.outport = u16(*talker, "outport");
+        path.buffernum = u16(*talker, "buffernum");
+        if (!window(talker->FirstChildElement("schedtxwin"), path.txWin))
+            return "a talker schedtxwin that is not of the form [start,end]";
+
+        for (const XMLElement *b = p.FirstChildElement("bridge"); b;
+             b = b->NextSiblingElement("bridge")) {
+            if (!has(*b, {"nodeID", "inport", "outport", "schedtxwin"}))
+                return "a bridge without nodeID, inport, outport or schedtxwin";
+            BridgeHop bridge;
+            bridge.nodeID = u16(*b, "nodeID");
+            bridge.inport = u16(*b, "inport");
+            bridge.outport = u16(*b, "outport");
+            bridge.buffernum = optionalU16(*b, "buffernum");
+            if (!window(b->FirstChildElement("schedtxwin"), bridge.win))
+                return "a bridge schedtxwin that is not of the form [start,end]";
+            path.bridges.push_back(bridge);
+        }
+        if (path.bridges.empty())
+            return "a path without bridge";
+
+        const XMLElement *listener = p.FirstChildElement("listener");
+        if (!listener || !has(*listener, {"nodeID", "inport", "schedrxwin"}))
+            return "a path whose listener lacks nodeID, inport or schedrxwin";
+        path.listenerID = u16(*listener, "nodeID");
+        path.inport = u16(*listener, "inport");
+        path.listenerBufferNum = optionalU16(*listener, "buffernum");
+        if (!window(listener->FirstChildElement("schedrxwin"), path.rxWin))
+            return "a listener schedrxwin that is not of the form [start,end]";
+        return {};
+    }
+};
+
+} // namespace
+
+int readHsFile(const std::string &path, HsFile &file, std::string &reason)
+{
+    file = HsFile();
+    tinyxml2::XMLDocument doc;
+    if (const int r = loadXmlFile(path, doc, reason))
+        return r;
+    trace("parsing vsk_hs.xml----------");
+    const auto refuse = [&](const std::string &what) {
+        reason = path + ": " + what;
+        return ParseError;
+    };
+    const XMLElement *root = doc.FirstChildElement();
+    const XMLElement *cycle = root ? root->FirstChildElement("schedCycle") : nullptr;
+    const XMLElement *slotLen = root ? root->FirstChildElement("slotLen") : nullptr;
+    const XMLElement *flows = root ? root->FirstChildElement("flows") : nullptr;
+    if (!cycle || !slotLen || !flows)
+        return refuse("no schedCycle, slotLen or flows");
+    file.schedCycle = uint32_t(parseLeadingInt64(elementText(*cycle)));
+    file.slotLen = uint32_t(parseLeadingInt64(elementText(*slotLen)));
+
+    InstanceReader reader;
+    std::unordered_set<uint32_t> seen;
+    std::string problem;
+    forEachRepeated(*flows, "flow", [&](const XMLElement &flow) {
+        return forEachRepeated(flow, "Instance", [&](const XMLElement &e) {
+            TTStreamInstance instance;
+            problem = reader.read(e, instance);
+            if (problem.empty()
+                && !seen.insert(uint32_t(instance.flowID) << 16 | instance.seq).second)
+                problem = "two instances of flow " + std::to_string(instance.flowID) + " with seq "
+                          + std::to_string(instance.seq);
+            if (!problem.empty())
+                return 1;
+            file.instances.push_back(std::move(instance));
+            return 0;
+        });
+    });
+    if (!problem.empty())
+        return refuse(problem);
+    trace("parsing vsk_hs.xml end----------");
+    trace("Parsing vsk_hs.xml End----------");
+    return Success;
+}
+
+} // namespace vivivu

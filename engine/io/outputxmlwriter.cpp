@@ -1,0 +1,111 @@
+#include "io/outputxml.h"
+
+#include "io/flowgroups.h"
+#include "io/xmlfilewriter.h"
+
+#include <algorithm>
+
+namespace vivivu {
+
+namespace {
+
+// Numbers of the plan file are written as unsigned 32-bit values.
+uint32_t fileNumber(int32_t value)
+{
+    return static_cast<uint32_t>(value);
+}
+
+void writeInstance(XmlFileWriter &out, const PlanInstance &instance)
+{
+    out.open("Instance");
+    out.number("flowID", fileNumber(instance.flowID));
+    out.number("seq", fileNumber(instance.seq));
+    out.open("path_slot");
+    out.open("talker");
+    out.number("nodeID", fileNumber(instance.talker.nodeID));
+    out.number("outport", fileNumber(instance.talker.outport));
+    out.number("txslotID", fileNumber(instance.talker.txslotID));
+    out.close();
+    out.open("bridges");
+    for (const PlanBridge &bridge : instance.bridges) {
+        out.open("bridge");
+        out.number("nodeID", fileNumber(bridge.nodeID));
+        out.number("inport", fileNumber(bridge.inport));
+        out.number("rxslotID", fileNumber(bridge.rxslotID));
+        out.number("outport", fileNumber(bridge.outport));
+        out.number("txslotID", fileNumber(bridge.txslotID));
+        out.close();
+    }
+    out.close();
+    out.open("listeners");
+    for (const PlanListener &listener : instance.listeners) {
+        out.open("listener");
+        out.number("nodeID", fileNumber(listener.nodeID));
+        out.number("inport", fileNumber(listener.inport));
+        out.number("rxslotID", fileNumber(listener.rxslotID));
+        out.close();
+    }
+    out.close();
+    out.close();
+    out.close();
+}
+
+PlanInstance planInstanceOf(const TTStreamInstance &instance)
+{
+    PlanInstance plan;
+    plan.flowID = instance.flowID;
+    plan.seq = instance.seq;
+    const DataPath &first = instance.paths.front();
+    plan.talker = {first.talkerID, first.outport, first.txSlot};
+    for (const DataPath &path : instance.paths) {
+        for (const BridgeHop &bridge : path.bridges) {
+            const bool known
+                = std::any_of(plan.bridges.begin(), plan.bridges.end(), [&](const PlanBridge &b) {
+                      return b.nodeID == bridge.nodeID && b.inport == bridge.inport
+                             && b.outport == bridge.outport;
+                  });
+            if (!known)
+                plan.bridges.push_back(
+                    {bridge.nodeID, bridge.inport, bridge.rxSlot, bridge.outport, bridge.txSlot});
+        }
+        const bool known
+            = std::any_of(plan.listeners.begin(), plan.listeners.end(), [&](const PlanListener &l) {
+                  return l.nodeID == path.listenerID && l.inport == path.inport;
+              });
+        if (!known)
+            plan.listeners.push_back({path.listenerID, path.inport, path.rxSlot});
+    }
+    return plan;
+}
+
+} // namespace
+
+PlanFile
+planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, uint32_t slotLen)
+{
+    PlanFile plan;
+    plan.schedCycle = static_cast<int32_t>(schedCycle);
+    plan.slotLen = static_cast<int32_t>(slotLen);
+    plan.instances.reserve(instances.size());
+    for (const TTStreamInstance &instance : instances)
+        plan.instances.push_back(planInstanceOf(instance));
+    return plan;
+}
+
+int writePlanFile(const std::string &path, const PlanFile &plan, std::string &reason)
+{
+    return writeXmlFile(path, reason, [&](XmlFileWriter &out) {
+        out.open("vsk_output");
+        out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_output");
+        out.number("schedCycle", fileNumber(plan.schedCycle));
+        out.number("slotLen", fileNumber(plan.slotLen));
+        out.open("flows");
+        writeFlowGroups(out, plan.instances, [&](const PlanInstance &instance) {
+            writeInstance(out, instance);
+        });
+        out.close();
+        out.close();
+    });
+}
+
+} // namespace vivivu

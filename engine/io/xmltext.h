@@ -1,0 +1,39 @@
+#pragma once
+
+// Small helpers for walking the interchange files with tinyxml2.
+
+#include <string>
+#include <string_view>
+#include <tinyxml2.h>
+
+namespace vivivu {
+
+// The element's text; empty when it has none.
+inline std::string_view elementText(const tinyxml2::XMLElement &e)
+{
+    const char *text = e.GetText();
+    return text ? std::string_view(text) : std::string_view();
+}
+
+// Calls f for the first child named `name` and for every sibling element that
+// follows it, whatever their names: from the first repeated element onward a
+// container holds only such elements. Stops early when f returns non-zero and
+// returns that value.
+template<typename F>
+int forEachRepeated(const tinyxml2::XMLElement &parent, const char *name, F &&f)
+{
+    for (const tinyxml2::XMLElement *e = parent.FirstChildElement(name); e;
+         e = e->NextSiblingElement()) {
+        if (const int r = f(*e))
+            return r;
+    }
+    return 0;
+}
+
+std::string withoutQuotes(std::string_view text);
+
+// Loads the file at `path` into `doc`. Returns 0, -2 (no such file) or -1 (not
+// well-formed, or unreadable), with `reason` set on failure.
+int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason);
+
+} // namespace vivivu

@@ -1,0 +1,29 @@
+#pragma once
+
+// Conflict resolution at one port: every instance transmitting through the
+// port gets a slot of its own there. Instances are served in port order, each
+// takes the earliest free slot of its window, and two look-ahead rules keep a
+// later instance with a tighter window from being starved.
+
+#include "core/porthops.h"
+
+#include <string>
+#include <vector>
+
+namespace vivivu {
+
+struct PortToResolve
+{
+    uint16_t nodeID = 0;
+    uint16_t outport = 0;
+    // The instances at the port in port order, each with its first hop there.
+    // Their windows and slots at the port are changed in place.
+    std::vector<TTStreamInstance *> instances;
+    std::vector<HopRef> hops;
+};
+
+// Returns 0, or -3 with `reason` saying which instance found no slot where.
+// On failure the instances may be partly changed.
+int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason);
+
+} // namespace vivivu

@@ -1,0 +1,142 @@
+#include "plan/plancheck.h"
+
+#include "core/numbertext.h"
+#include "core/reasonwording.h"
+
+#include <unordered_map>
+
+namespace vivivu {
+
+namespace {
+
+uint32_t portKey(uint16_t node, uint16_t port)
+{
+    return uint32_t(node) << 16 | port;
+}
+
+// Calls f(node, outport, slot) for every transmit hop of every path.
+template<typename F>
+void forEachTransmit(const TTStreamInstance &instance, F &&f)
+{
+    for (const DataPath &path : instance.paths) {
+        f(path.talkerID, path.outport, path.txSlot);
+        for (const BridgeHop &bridge : path.bridges)
+            f(bridge.nodeID, bridge.outport, bridge.txSlot);
+    }
+}
+
+std::string sharedHopsAgree(const TTStreamInstance &instance)
+{
+    std::unordered_map<uint32_t, int32_t> transmit, receive;
+    std::string violation;
+    forEachTransmit(instance, [&](uint16_t node, uint16_t port, int32_t slot) {
+        const auto [it, fresh] = transmit.emplace(portKey(node, port), slot);
+        if (!fresh && it->second != slot && violation.empty())
+            violation = "paths sharing a hop transmit in different slots: " + instanceName(instance)
+                        + " " + portName(node, port) + " slots " + std::to_string(it->second)
+                        + " and " + std::to_string(slot);
+    });
+    for (const DataPath &path : instance.paths) {
+        const auto [it, fresh]
+            = receive.emplace(portKey(path.listenerID, path.inport), path.rxSlot);
+        if (!fresh && it->second != path.rxSlot && violation.empty())
+            violation
+                = "paths to one listener receive in different slots: " + instanceName(instance)
+                  + " " + inportName(path.listenerID, path.inport) + " slots "
+                  + std::to_string(it->second) + " and " + std::to_string(path.rxSlot);
+    }
+    return violation;
+}
+
+std::string noSharedSlots(const std::vector<TTStreamInstance> &planned)
+{
+    std::unordered_map<uint64_t, uint32_t> holder; // (node, port, slot) -> instance
+    for (uint32_t i = 0; i < planned.size(); ++i) {
+        std::string violation;
+        forEachTransmit(planned[i], [&](uint16_t node, uint16_t port, int32_t slot) {
+            const uint64_t key = uint64_t(portKey(node, port)) << 32 | uint32_t(slot);
+            const auto [it, fresh] = holder.emplace(key, i);
+            if (!fresh && it->second != i && violation.empty())
+                violation = "two instances transmit in one slot: "
+                            + instanceName(planned[it->second]) + " and " + instanceName(planned[i])
+                            + " at " + portName(node, port) + " slot " + std::to_string(slot);
+        });
+        if (!violation.empty())
+            return violation;
+    }
+    return {};
+}
+
+std::string
+slotsInWindows(const TTStreamInstance &planned, const TTStreamInstance &asRead, int32_t maxSlot)
+{
+    const auto check = [&](int32_t slot, const SlotWindow &window, const std::string &hop) {
+        if (slot < window.start || slot > window.end)
+            return "slot outside its window: " + instanceName(planned) + " " + hop + " slot "
+                   + std::to_string(slot) + ", window " + windowText(window);
+        if (slot < 0 || slot > maxSlot)
+            return "slot outside the slot table 0.." + std::to_string(maxSlot) + ": "
+                   + instanceName(planned) + " " + hop + " slot " + std::to_string(slot);
+        return std::string();
+    };
+    for (size_t p = 0; p < planned.paths.size(); ++p) {
+        const DataPath &path = planned.paths[p];
+        const DataPath &read = asRead.paths[p];
+        std::string violation
+            = check(path.txSlot, read.txWin, portName(path.talkerID, path.outport));
+        for (size_t b = 0; violation.empty() && b < path.bridges.size(); ++b) {
+            const BridgeHop &bridge = path.bridges[b];
+            violation = check(
+                bridge.txSlot, read.bridges[b].win, portName(bridge.nodeID, bridge.outport));
+        }
+        if (violation.empty())
+            violation = check(path.rxSlot, read.rxWin, inportName(path.listenerID, path.inport));
+        if (!violation.empty())
+            return violation;
+    }
+    return {};
+}
+
+std::string framesMoveForward(const TTStreamInstance &instance)
+{
+    for (const DataPath &path : instance.paths) {
+        for (const BridgeHop &bridge : path.bridges) {
+            if (bridge.txSlot < int64_t(bridge.rxSlot) + 1)
+                return "a bridge transmits before the slot after it receives: "
+                       + instanceName(instance) + " " + portName(bridge.nodeID, bridge.outport)
+                       + " receives in slot " + std::to_string(bridge.rxSlot)
+                       + ", transmits in slot " + std::to_string(bridge.txSlot);
+        }
+        if (!path.bridges.empty() && path.rxSlot != path.bridges.back().txSlot)
+            return "a listener receives in another slot than the last bridge transmits: "
+                   + instanceName(instance) + " " + inportName(path.listenerID, path.inport)
+                   + " slot " + std::to_string(path.rxSlot) + ", last bridge slot "
+                   + std::to_string(path.bridges.back().txSlot);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string checkPlan(const std::vector<TTStreamInstance> &planned,
+                      const std::vector<TTStreamInstance> &asRead,
+                      int32_t maxSlot)
+{
+    for (const TTStreamInstance &instance : planned) {
+        if (std::string v = sharedHopsAgree(instance); !v.empty())
+            return v;
+    }
+    if (std::string v = noSharedSlots(planned); !v.empty())
+        return v;
+    for (size_t i = 0; i < planned.size(); ++i) {
+        if (std::string v = slotsInWindows(planned[i], asRead[i], maxSlot); !v.empty())
+            return v;
+    }
+    for (const TTStreamInstance &instance : planned) {
+        if (std::string v = framesMoveForward(instance); !v.empty())
+            return v;
+    }
+    return {};
+}
+
+} // namespace vivivu

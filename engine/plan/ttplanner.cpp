@@ -1,0 +1,100 @@
+#include "plan/ttplanner.h"
+
+#include "core/resultcodes.h"
+#include "core/tracesink.h"
+#include "core/workingfiles.h"
+#include "io/hsxml.h"
+#include "io/outputxml.h"
+#include "plan/conflictdegreeloop.h"
+#include "plan/flowstatusrevise.h"
+#include "plan/plancheck.h"
+#include "search/searchplanner.h"
+
+namespace vivivu {
+
+int TTPlanner::run()
+{
+    if (const int read = startPlanning(*this))
+        return read;
+    const std::vector<TTStreamInstance> asRead = TTStreamInstanceList;
+    const PlanningInput input{TTStreamInstanceList, maxSlot, bufferBound, schedCycle};
+    PlanningOutcome outcome;
+    int planned;
+    if (options.kind == PlannerKind::Search)
+        planned = planBySearch(input, {options.timeLimitSeconds, options.stepLimit}, outcome);
+    else
+        planned = ConflictDegreeLoop(input, outcome).run();
+    reason = std::move(outcome.reason);
+    explanation = std::move(outcome.explanation);
+    portCount = outcome.portCount;
+    iterations = outcome.iterations;
+    if (planned)
+        return planned;
+    return finishPlan(*this, asRead);
+}
+
+int startPlanning(TTPlanner &planner)
+{
+    const PlannerOptions kept = planner.options;
+    planner = TTPlanner();
+    planner.options = kept;
+    trace("TTPlanning start----------");
+    const int read = readHsXml(planner);
+    if (read == ParseError)
+        trace("parse vsk_hs.xml failed");
+    else if (read == FileNotFound)
+        trace("cannot find vsk_hs.xml");
+    return read;
+}
+
+int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)
+{
+    finalizeSlots(planner.TTStreamInstanceList);
+    const std::string violation = checkPlan(planner.TTStreamInstanceList, asRead, planner.maxSlot);
+    if (!violation.empty()) {
+        trace("plan check failed:", violation);
+        planner.reason = "plan check failed: " + violation;
+        return Unschedulable;
+    }
+    if (const int r = planner.options.writePlan ? writeOutputXml(planner) : Success)
+        return r;
+    trace("TTPlanning end----------");
+    return Success;
+}
+
+int readHsXml(TTPlanner &planner)
+{
+    trace("finding vsk_hs.xml----------");
+    planner.maxSlot = 0;
+    const std::string file = workingPath(OutputFolder) + '/' + HsFileName;
+    if (isRegularFile(file))
+        trace(file);
+    HsFile hs;
+    if (const int r = readHsFile(file, hs, planner.reason))
+        return r;
+    planner.schedCycle = hs.schedCycle;
+    planner.slotLen = hs.slotLen;
+    planner.TTStreamInstanceList = std::move(hs.instances);
+    // B is the buffer count of the last talker read, the slot table runs to the
+    // largest listener window end.
+    for (const TTStreamInstance &instance : planner.TTStreamInstanceList) {
+        for (const DataPath &path : instance.paths) {
+            planner.bufferBound = path.buffernum;
+            planner.maxSlot = std::max(planner.maxSlot, path.rxWin.end);
+        }
+    }
+    return Success;
+}
+
+int writeOutputXml(TTPlanner &planner)
+{
+    const std::string file = outputFilePath(OutputFileName, planner.reason);
+    if (file.empty())
+        return WriteError;
+    return writePlanFile(
+        file,
+        planFileOf(planner.TTStreamInstanceList, planner.schedCycle, planner.slotLen),
+        planner.reason);
+}
+
+} // namespace vivivu

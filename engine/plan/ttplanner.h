@@ -1,0 +1,79 @@
+#pragma once
+
+// The second engine phase: reads OutputXML/vsk_hs.xml, gives every transmit hop
+// of every instance its slot (by default resolving conflicts port by port in
+// order of their conflict degree; on request by search), checks the plan and
+// writes OutputXML/vsk_output.xml. Made fresh for every planning run.
+
+#include "core/ttrecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vivivu {
+
+enum class PlannerKind {
+    ConflictResolution, // port by port in order of conflict degree
+    Search,             // propagation, proofs and repair search over whole instances
+};
+
+// How a planner plans; set before run(), kept by it.
+struct PlannerOptions
+{
+    PlannerKind kind = PlannerKind::ConflictResolution;
+    // The search gives up after this many seconds or placements (0: a number
+    // that grows with the instances).
+    double timeLimitSeconds = 10;
+    uint64_t stepLimit = 0;
+    // False: plan and check, but leave the plan file alone.
+    bool writePlan = true;
+};
+
+class TTPlanner
+{
+public:
+    // Resets the object (all but `options`), then runs the whole phase.
+    // Returns 0, -1 (unreadable intermediate file), -2 (no intermediate file),
+    // -3 (no conflict-free plan) or -4 (the plan file could not be written);
+    // `reason` then says why.
+    int run();
+
+    PlannerOptions options;
+
+    uint16_t bufferBound = 0;
+    std::vector<TTStreamInstance> TTStreamInstanceList;
+    int32_t maxSlot = 0;
+    uint32_t schedCycle = 0; // microseconds
+    uint32_t slotLen = 0;    // microseconds
+
+    // Why the phase failed; empty after success.
+    std::string reason;
+    // What lies behind the reason, for a user who asks (the search planner's
+    // proofs and limits); one line each.
+    std::vector<std::string> explanation;
+    // Transmitting ports and conflict-resolution iterations (search:
+    // placements) of the last run.
+    uint64_t portCount = 0;
+    uint64_t iterations = 0;
+};
+
+// The first steps of a planning run: resets the planner (all but its options)
+// and reads the intermediate file. Returns 0, -1 or -2.
+int startPlanning(TTPlanner &planner);
+
+// The last steps of a planning run, once every conflict is resolved: final
+// slots, the plan check against the windows as read, and the plan file (unless
+// the options say not to write it). Returns 0, -3 when the plan breaks a rule,
+// or -4.
+int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead);
+
+// Reads OutputXML/vsk_hs.xml into the planner: the instance list, `schedCycle`,
+// `slotLen`, `maxSlot` and B. Returns 0, -1 or -2 with the reason.
+int readHsXml(TTPlanner &planner);
+
+// Writes the planner's instance list to OutputXML/vsk_output.xml; 0, or -4
+// with the reason.
+int writeOutputXml(TTPlanner &planner);
+
+} // namespace vivivu

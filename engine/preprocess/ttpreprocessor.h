@@ -1,0 +1,55 @@
+#pragma once
+
+// The first engine phase: reads ResourceXML/vsk_input.xml, computes the cluster
+// cycle, narrows and checks the time windows, expands every flow into one stream
+// instance per period and writes OutputXML/vsk_hs.xml. Made fresh for every
+// planning run; holds the whole model of one input file.
+
+#include "core/ttrecords.h"
+#include "preprocess/topologyindex.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vivivu {
+
+class TTPreprocessor
+{
+public:
+    // Resets the object, then runs the whole phase. Returns 0, -1 (unreadable or
+    // inconsistent input), -2 (no input file), -3 (unreasonable time window) or
+    // -4 (the intermediate file could not be written); `reason` then says why.
+    int run();
+
+    uint16_t bufferBound = 0;
+    uint64_t clusterCycle = 0; // microseconds; above 32 bits only when refused
+    std::vector<HostInfo> hosts;
+    std::vector<SwitchInfo> switches;
+    std::vector<LinkInfo> links;
+    std::vector<VirtualLink> virtualLinks;
+    std::vector<TTFlow> flows;
+    std::vector<TTStreamInstance> TTStreamInstanceList;
+    // Look-ups into the hosts, switches and links above, kept by the reader.
+    TopologyIndex topologyIndex;
+
+    // Why the step that failed refused the input; empty after success.
+    std::string reason;
+};
+
+// The steps of run(), in their order; each sets `reason` when it fails.
+uint32_t calcClusterCycle(TTPreprocessor &pre);
+int checkClusterCycle(TTPreprocessor &pre);
+int checkTimeWindows(TTPreprocessor &pre);
+void generateInstances(TTPreprocessor &pre);
+void traceInstanceList(const std::vector<TTStreamInstance> &instances);
+// Writes the instance list to OutputXML/vsk_hs.xml; 0, or -4 with the reason.
+int writeHsXml(TTPreprocessor &pre);
+
+// Largest number of instances one flow may have: the sequence number is 16 bits.
+constexpr uint64_t MaxInstancesPerFlow = 65536;
+// Largest number of instances of a whole network: planning holds some 7 kB per
+// instance, so this keeps a run within a few gigabytes of memory.
+constexpr uint64_t MaxInstances = 1000000;
+
+} // namespace vivivu

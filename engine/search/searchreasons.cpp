@@ -1,0 +1,240 @@
+#include "search/searchreasons.h"
+
+#include "core/numbertext.h"
+#include "core/porthops.h"
+#include "core/reasonwording.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace vivivu {
+
+namespace {
+
+// How many instances a list of details names before it only counts the rest.
+constexpr size_t DetailLines = 30;
+
+std::string portText(const SearchModel &model, uint32_t port)
+{
+    return portName(model.ports[port].nodeID, model.ports[port].outport);
+}
+
+std::string rangeText(const SlotRange &range)
+{
+    return std::to_string(range.lo) + ".." + std::to_string(range.hi);
+}
+
+// A window of the intermediate file and what it bounds: a transmit hop (by its
+// port) or a listener (by the port of the last bridge before it).
+struct WindowOf
+{
+    uint32_t key;
+    SlotWindow window;
+    std::string where;
+};
+
+uint32_t key(uint16_t node, uint16_t outport)
+{
+    return uint32_t(node) << 16 | outport;
+}
+
+std::vector<WindowOf> windowsOf(const TTStreamInstance &instance)
+{
+    std::vector<WindowOf> windows;
+    for (size_t p = 0; p < instance.paths.size(); ++p) {
+        const DataPath &path = instance.paths[p];
+        const std::string ofPath = " (path " + std::to_string(p + 1) + ")";
+        windows.push_back({key(path.talkerID, path.outport),
+                           path.txWin,
+                           portName(path.talkerID, path.outport) + ofPath});
+        for (const BridgeHop &bridge : path.bridges)
+            windows.push_back({key(bridge.nodeID, bridge.outport),
+                               bridge.win,
+                               portName(bridge.nodeID, bridge.outport) + ofPath});
+        const BridgeHop &last = path.bridges.back();
+        windows.push_back({key(last.nodeID, last.outport),
+                           path.rxWin,
+                           "listener " + inportName(path.listenerID, path.inport) + ofPath});
+    }
+    return windows;
+}
+
+std::string passedTwice(const TTStreamInstance &instance)
+{
+    for (size_t p = 0; p < instance.paths.size(); ++p) {
+        const DataPath &path = instance.paths[p];
+        std::vector<uint32_t> seen{key(path.talkerID, path.outport)};
+        for (const BridgeHop &bridge : path.bridges) {
+            const uint32_t k = key(bridge.nodeID, bridge.outport);
+            if (std::find(seen.begin(), seen.end(), k) != seen.end())
+                return "its path " + std::to_string(p + 1) + " passes "
+                       + portName(bridge.nodeID, bridge.outport) + " twice";
+            seen.push_back(k);
+        }
+    }
+    return {};
+}
+
+std::string windowsThatDoNotMeet(const std::vector<WindowOf> &windows)
+{
+    for (const WindowOf &w : windows) {
+        const WindowOf *latestStart = &w;
+        const WindowOf *earliestEnd = &w;
+        for (const WindowOf &other : windows) {
+            if (other.key != w.key)
+                continue;
+            if (other.window.start > latestStart->window.start)
+                latestStart = &other;
+            if (other.window.end < earliestEnd->window.end)
+                earliestEnd = &other;
+        }
+        if (latestStart->window.start > earliestEnd->window.end)
+            return "its windows " + windowText(earliestEnd->window) + " at " + earliestEnd->where
+                   + " and " + windowText(latestStart->window) + " at " + latestStart->where
+                   + " do not meet";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string
+aloneReason(const TTStreamInstance &instance, const SearchModel &model, uint32_t emptyHop)
+{
+    if (model.bufferBound == 0)
+        return "the buffer bound B is 0 (the talker buffernum of the last path), so no bridge "
+               "can transmit a frame after it receives it";
+    if (std::string twice = passedTwice(instance); !twice.empty())
+        return twice;
+    const std::vector<WindowOf> windows = windowsOf(instance);
+    for (const WindowOf &w : windows) {
+        if (w.window.start > w.window.end)
+            return "its window " + windowText(w.window) + " at " + w.where + " is empty";
+    }
+    for (const WindowOf &w : windows) {
+        if (w.window.end < 0 || w.window.start > model.maxSlot)
+            return "its window " + windowText(w.window) + " at " + w.where
+                   + " lies outside the slot table 0.." + std::to_string(model.maxSlot);
+    }
+    if (std::string apart = windowsThatDoNotMeet(windows); !apart.empty())
+        return apart;
+    const std::string B = std::to_string(model.bufferBound);
+    return "its windows are incompatible along a path: no slot is left at "
+           + portText(model, model.hopPort[emptyHop]) + " when a frame spends "
+           + (model.bufferBound == 1 ? "exactly 1 slot" : "1 to " + B + " slots")
+           + " in each bridge (B = " + B + ")";
+}
+
+std::string impossibleAloneReason(const std::vector<TTStreamInstance> &instances,
+                                  const std::vector<uint32_t> &impossible,
+                                  const std::vector<std::string> &reasons)
+{
+    const std::string first = instanceName(instances[impossible.front()]);
+    if (impossible.size() == 1)
+        return first + " is impossible even alone: " + reasons.front();
+    return std::to_string(impossible.size()) + " instances are impossible even alone, e.g. " + first
+           + ": " + reasons.front();
+}
+
+std::string overloadReason(const SearchModel &model, uint32_t port, const SlotOverload &overload)
+{
+    return "port overload at " + portText(model, port) + ": " + std::to_string(overload.count)
+           + " instances need slots " + std::to_string(overload.first) + ".."
+           + std::to_string(overload.last);
+}
+
+std::vector<std::string> overloadDetails(const std::vector<TTStreamInstance> &instances,
+                                         const SearchModel &model,
+                                         uint32_t port,
+                                         const SlotOverload &overload)
+{
+    std::vector<std::string> lines{
+        std::to_string(overload.count) + " instances must transmit at " + portText(model, port)
+        + " in the " + std::to_string(overload.last - overload.first + 1) + " slots "
+        + std::to_string(overload.first) + ".." + std::to_string(overload.last)
+        + " (their windows there, narrowed along their paths and by their other ports):"};
+    size_t named = 0;
+    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
+        const uint32_t hop = model.portHops[k];
+        const SlotRange r = model.range[hop];
+        if (r.lo < overload.first || r.hi > overload.last || named++ >= DetailLines)
+            continue;
+        const TTStreamInstance &instance = instances[model.hopInstance[hop]];
+        const std::optional<HopRef> at
+            = findHop(instance, model.ports[port].nodeID, model.ports[port].outport);
+        lines.push_back("  " + instanceName(instance) + ": window "
+                        + windowText(hopWindow(instance, *at)) + ", slots " + rangeText(r)
+                        + " left");
+    }
+    if (named > DetailLines)
+        lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
+    return lines;
+}
+
+std::string squeezedReason(const TTStreamInstance &instance, const SearchModel &model, uint32_t hop)
+{
+    return instanceName(instance) + " has no slot left at " + portText(model, model.hopPort[hop])
+           + ": the other instances at its ports need every slot its windows allow";
+}
+
+std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &instances,
+                                         const SearchModel &model,
+                                         uint32_t hop)
+{
+    const uint32_t squeezed = model.hopInstance[hop];
+    const uint32_t port = model.hopPort[hop];
+    std::vector<std::string> lines{instanceName(instances[squeezed]) + " has the windows:"};
+    for (const WindowOf &w : windowsOf(instances[squeezed]))
+        lines.push_back("  " + windowText(w.window) + " at " + w.where);
+    lines.push_back("slots left to the other instances at " + portText(model, port) + ":");
+    size_t named = 0;
+    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
+        const uint32_t other = model.portHops[k];
+        if (other == hop || named++ >= DetailLines)
+            continue;
+        lines.push_back("  " + instanceName(instances[model.hopInstance[other]]) + ": "
+                        + rangeText(model.range[other]));
+    }
+    if (named > DetailLines)
+        lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
+    return lines;
+}
+
+std::string
+limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits)
+{
+    std::string reason
+        = "no plan found within the limit: " + std::to_string(outcome.unplaced.size()) + " of "
+          + std::to_string(model.instanceCount()) + " instances still without slots after "
+          + std::to_string(outcome.steps) + " placements";
+    if (outcome.outOfTime) {
+        std::ostringstream seconds;
+        seconds << limits.seconds;
+        reason += " (time limit " + seconds.str() + " s)";
+    } else {
+        reason += " (step limit)";
+    }
+    if (outcome.mostContestedEjections > 0)
+        reason += "; most contested: " + portText(model, outcome.mostContestedPort);
+    return reason;
+}
+
+std::vector<std::string> limitDetails(const std::vector<TTStreamInstance> &instances,
+                                      const SearchModel &model,
+                                      const SearchOutcome &outcome)
+{
+    std::vector<std::string> lines{std::to_string(outcome.steps) + " placements, "
+                                   + std::to_string(outcome.ejections) + " ejections"};
+    if (outcome.mostContestedEjections > 0)
+        lines.push_back("most contested: " + portText(model, outcome.mostContestedPort) + " ("
+                        + std::to_string(outcome.mostContestedEjections) + " ejections)");
+    lines.push_back("still without slots:");
+    for (size_t k = 0; k < std::min(outcome.unplaced.size(), DetailLines); ++k)
+        lines.push_back("  " + instanceName(instances[outcome.unplaced[k]]));
+    if (outcome.unplaced.size() > DetailLines)
+        lines.push_back("  ... and " + std::to_string(outcome.unplaced.size() - DetailLines)
+                        + " more");
+    return lines;
+}
+
+} // namespace vivivu

@@ -1,0 +1,320 @@
+// The three file formats on their own: each reader gives back what its writer
+// wrote, missing and malformed files stay apart, and the input writer's layout.
+
+#include "core/workingfiles.h"
+#include "enginetestsupport.h"
+#include "io/hsxml.h"
+#include "io/inputxml.h"
+#include "io/outputxml.h"
+#include "networkgenerator.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vivivu;
+
+namespace {
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Generates a network into the working directory and plans it.
+void planGenerated(uint32_t seed, bool multicast)
+{
+    netgen::NetworkSpec spec;
+    spec.seed = seed;
+    spec.topology = netgen::Topology::Mesh;
+    spec.switches = 5;
+    spec.hostsPerSwitch = 3;
+    spec.flows = 30;
+    spec.multicastFraction = multicast ? 0.5 : 0.0;
+    QVERIFY(netgen::writeNetwork(spec, QDir::currentPath().toStdString()));
+    QCOMPARE(TTPreprocessor().run(), 0);
+    TTPlanner planner;
+    planner.options.kind = PlannerKind::Search;
+    QCOMPARE(planner.run(), 0);
+}
+
+InputFileTexts smallInput()
+{
+    InputFileTexts input;
+    input.hosts.push_back({"h1", "0", "00:11:22:33:44:55", "900", "4"});
+    input.switches.push_back({"s1", "1", "00:00:00:00:00:01", "8", "1500", "2"});
+    input.links.push_back({"h1", "s1", "1", "2", "1000"});
+    input.virtualLinks.push_back({"3", {{"h1", "s1", "h2"}}});
+    FlowTexts flow;
+    flow.type = "TT";
+    flow.flowID = "5";
+    flow.period = "1000";
+    flow.size = "64";
+    flow.vlid = "3";
+    flow.talkerName = "h1";
+    flow.txwin = {"0", "200"};
+    flow.listeners.push_back({"h2", {"400", "1000"}});
+    input.flows.push_back(flow);
+    return input;
+}
+
+const char *const SmallInputText = R"(<vsk_input xmlns="urn:ietf:params:xml:ns:yang:vsk_input">
+    <topology>
+        <hosts>
+            <host>
+                <hostname>"h1"</hostname>
+                <nodeID>0</nodeID>
+                <opts>
+                    <MAC>"00:11:22:33:44:55"</MAC>
+                    <MTU>900</MTU>
+                    <buffernum>4</buffernum>
+                </opts>
+            </host>
+        </hosts>
+        <switches>
+            <switch>
+                <switchname>"s1"</switchname>
+                <nodeID>1</nodeID>
+                <opts>
+                    <MAC>"00:00:00:00:00:01"</MAC>
+                    <portnum>8</portnum>
+                    <MTU>1500</MTU>
+                    <buffernum>2</buffernum>
+                </opts>
+            </switch>
+        </switches>
+        <links>
+            <link>
+                <srcnode>"h1"</srcnode>
+                <dstnode>"s1"</dstnode>
+                <srcport>1</srcport>
+                <dstport>2</dstport>
+                <opts>
+                    <bandwidth>1000</bandwidth>
+                </opts>
+            </link>
+        </links>
+    </topology>
+    <virtuallinks>
+        <virtuallink>
+            <vlid>3</vlid>
+            <datapath>"h1,s1,h2"</datapath>
+        </virtuallink>
+    </virtuallinks>
+    <flows>
+        <flow>
+            <type>"TT"</type>
+            <flowID>5</flowID>
+            <period>1000</period>
+            <size>64</size>
+            <vlid>3</vlid>
+            <talker>
+                <name>"h1"</name>
+                <txwin>[0,200]</txwin>
+            </talker>
+            <listeners>
+                <listener>
+                    <name>"h2"</name>
+                    <rxwin>[400,1000]</rxwin>
+                </listener>
+            </listeners>
+        </flow>
+    </flows>
+</vsk_input>
+)";
+
+} // namespace
+
+class tst_FileFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inputWriterLayout();
+    void inputReaderInvertsWriter_data();
+    void inputReaderInvertsWriter();
+    void inputWriteFailureKeepsEarlierFile();
+    void planReaderInvertsWriter_data();
+    void planReaderInvertsWriter();
+    void missingAndMalformed_data();
+    void missingAndMalformed();
+};
+
+void tst_FileFormats::inputWriterLayout()
+{
+    ScopedWorkingDirectory cwd;
+    std::string reason;
+    QCOMPARE(writeInputFile("input.xml", smallInput(), reason), 0);
+    QCOMPARE(QString::fromStdString(fileBytes("input.xml")), QString::fromUtf8(SmallInputText));
+    QVERIFY(!QFile::exists("input.xml.tmp"));
+}
+
+void tst_FileFormats::inputReaderInvertsWriter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small") << QString::fromUtf8(SmallInputText);
+    // Quotes only on one side, an unquoted type, absent optional elements, a
+    // name with a comma-free Chinese text, several data paths.
+    QTest::newRow("irregular") << QStringLiteral(
+        "<vsk_input><topology><hosts><host><hostname>\"主机1</hostname><nodeID>1</nodeID>"
+        "</host></hosts><switches/><links><link><srcnode>a</srcnode><dstnode>\"\"b\"\"</dstnode>"
+        "</link></links></topology><virtuallinks><virtuallink><vlid>1</vlid>"
+        "<datapath>\"a,b,c\"</datapath><datapath>a,b</datapath></virtuallink></virtuallinks>"
+        "<flows><flow><type>TT</type></flow><flow><type>\"RC\"</type><talker><txwin>x</txwin>"
+        "</talker></flow></flows></vsk_input>");
+}
+
+void tst_FileFormats::inputReaderInvertsWriter()
+{
+    QFETCH(QString, text);
+    ScopedWorkingDirectory cwd;
+    writeBytes("given.xml", text.toStdString());
+    InputFileTexts first, second;
+    std::string reason;
+    QCOMPARE(readInputFile("given.xml", first, reason), 0);
+    QCOMPARE(writeInputFile("once.xml", first, reason), 0);
+    QCOMPARE(readInputFile("once.xml", second, reason), 0);
+    QCOMPARE(writeInputFile("twice.xml", second, reason), 0);
+    QVERIFY(fileBytes("once.xml") == fileBytes("twice.xml"));
+    QCOMPARE(first.flows.size(), second.flows.size());
+    for (size_t i = 0; i < first.flows.size(); ++i) {
+        QCOMPARE(first.flows[i].type, second.flows[i].type);
+        QCOMPARE(first.flows[i].typeQuoted, second.flows[i].typeQuoted);
+    }
+}
+
+void tst_FileFormats::inputWriteFailureKeepsEarlierFile()
+{
+    ScopedWorkingDirectory cwd;
+    writeBytes("input.xml", "earlier");
+    // A folder where the temporary file would go makes the write fail.
+    QVERIFY(QDir().mkdir("input.xml.tmp"));
+    std::string reason;
+    QCOMPARE(writeInputFile("input.xml", smallInput(), reason), -4);
+    QVERIFY(!reason.empty());
+    QCOMPARE(fileBytes("input.xml"), std::string("earlier"));
+    QCOMPARE(writeInputFile("no/such/folder/input.xml", smallInput(), reason), -4);
+}
+
+void tst_FileFormats::planReaderInvertsWriter_data()
+{
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<bool>("multicast");
+    QTest::newRow("unicast") << 3u << false;
+    QTest::newRow("multicast") << 11u << true;
+}
+
+void tst_FileFormats::planReaderInvertsWriter()
+{
+    QFETCH(uint, seed);
+    QFETCH(bool, multicast);
+    ScopedWorkingDirectory cwd;
+    planGenerated(seed, multicast);
+    const std::string planPath = workingPath(OutputFolder) + '/' + OutputFileName;
+    PlanFile plan;
+    std::string reason;
+    QCOMPARE(readPlanFile(planPath, plan, reason), 0);
+    QCOMPARE(plan.slotLen, 200);
+    QVERIFY(plan.schedCycle > 0);
+    QVERIFY(!plan.instances.empty());
+    QCOMPARE(writePlanFile("again.xml", plan, reason), 0);
+    QVERIFY(fileBytes("again.xml") == fileBytes(planPath));
+
+    // The records are the planned instances: every instance, its talker slot
+    // within the cycle, each bridge transmitting after it receives.
+    HsFile hs;
+    QCOMPARE(readHsFile(workingPath(OutputFolder) + '/' + HsFileName, hs, reason), 0);
+    QCOMPARE(plan.instances.size(), hs.instances.size());
+    for (size_t i = 0; i < plan.instances.size(); ++i) {
+        const PlanInstance &p = plan.instances[i];
+        QCOMPARE(p.flowID, int32_t(hs.instances[i].flowID));
+        QCOMPARE(p.seq, int32_t(hs.instances[i].seq));
+        QCOMPARE(p.talker.nodeID, int32_t(hs.instances[i].paths.front().talkerID));
+        for (const PlanBridge &b : p.bridges)
+            QVERIFY(b.txslotID > b.rxslotID);
+        QVERIFY(p.listeners.size() <= hs.instances[i].paths.size());
+    }
+    QCOMPARE(writeHsFile("hs-again.xml", hs, reason), 0);
+    QVERIFY(fileBytes("hs-again.xml") == fileBytes(workingPath(OutputFolder) + '/' + HsFileName));
+}
+
+void tst_FileFormats::missingAndMalformed_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text"); // null: no file at all
+    QTest::addColumn<int>("result");
+    const QString none;
+    for (const char *format : {"input", "hs", "plan"}) {
+        const QString f = QString::fromLatin1(format);
+        QTest::addRow("%s: no file", format) << f << none << -2;
+        QTest::addRow("%s: not well-formed", format) << f << QStringLiteral("<a><b></a>") << -1;
+        QTest::addRow("%s: empty root", format) << f << QStringLiteral("<root/>") << -1;
+    }
+    QTest::newRow("input: host without nodeID")
+        << "input"
+        << QStringLiteral("<r><topology><hosts><host><hostname>\"h\"</hostname></host></hosts>"
+                          "<switches/><links/></topology><virtuallinks/><flows/></r>")
+        << -1;
+    QTest::newRow("input: TT flow without period")
+        << "input"
+        << QStringLiteral("<r><topology><hosts/><switches/><links/></topology><virtuallinks/>"
+                          "<flows><flow><type>\"TT\"</type><flowID>1</flowID></flow></flows></r>")
+        << -1;
+    QTest::newRow("plan: instance without talker")
+        << "plan"
+        << QStringLiteral("<r><schedCycle>1000</schedCycle><slotLen>200</slotLen><flows><flow>"
+                          "<Instance><flowID>1</flowID><seq>0</seq><path_slot/></Instance>"
+                          "</flow></flows></r>")
+        << -1;
+    QTest::newRow("plan: bridge without rxslotID")
+        << "plan"
+        << QStringLiteral("<r><schedCycle>1000</schedCycle><slotLen>200</slotLen><flows><flow>"
+                          "<Instance><flowID>1</flowID><seq>0</seq><path_slot><talker><nodeID>1"
+                          "</nodeID><outport>1</outport><txslotID>0</txslotID></talker><bridges>"
+                          "<bridge><nodeID>2</nodeID><inport>1</inport><outport>2</outport>"
+                          "<txslotID>2</txslotID></bridge></bridges><listeners/></path_slot>"
+                          "</Instance></flow></flows></r>")
+        << -1;
+    QTest::newRow("plan: empty plan")
+        << "plan"
+        << QStringLiteral("<r><schedCycle>1000</schedCycle><slotLen>300</slotLen><flows/></r>")
+        << 0;
+}
+
+void tst_FileFormats::missingAndMalformed()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    ScopedWorkingDirectory cwd;
+    if (!text.isNull())
+        writeBytes("file.xml", text.toStdString());
+    std::string reason;
+    int r = 0;
+    if (format == "input") {
+        InputFileTexts input;
+        r = readInputFile("file.xml", input, reason);
+    } else if (format == "hs") {
+        HsFile hs;
+        r = readHsFile("file.xml", hs, reason);
+    } else {
+        PlanFile plan;
+        r = readPlanFile("file.xml", plan, reason);
+    }
+    QCOMPARE(r, result);
+    QCOMPARE(reason.empty(), result == 0);
+}
+
+QTEST_GUILESS_MAIN(tst_FileFormats)
+#include "tst_fileformats.moc"
