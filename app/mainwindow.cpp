@@ -3,7 +3,11 @@
 #include "appidentity.h"
 #include "core/workingfiles.h"
 #include "flowcolorpalette.h"
+#include "flowtablepanel.h"
 #include "topologywindow.h"
+#include "vlinetablepanel.h"
+#include "vlinkfloweditor.h"
+#include "vskinputgenerator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,6 +34,7 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createToolBar();
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
+    vLinkFlow = new VLinkFlowEditor(editorLists, topologyWindow, this);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -72,6 +77,73 @@ void MainWindow::dadaInfo()
 void MainWindow::handleActionQuit()
 {
     close();
+}
+
+void MainWindow::showVLineEditorForm()
+{
+    vLinkFlow->showVLineEditorForm();
+}
+
+void MainWindow::deleteVLineEditorWindow()
+{
+    vLinkFlow->deleteVLineEditorWindow();
+}
+
+void MainWindow::addVLineEditorTableItem(VLineInfo vLineInfo)
+{
+    vLinkFlow->addVLineEditorTableItem(vLineInfo);
+}
+
+void MainWindow::delVLineEditorTableItem()
+{
+    vLinkFlow->delVLineEditorTableItem();
+}
+
+void MainWindow::showVLineWindow(int row, int index)
+{
+    vLinkFlow->showVLineWindow(row, index);
+}
+
+void MainWindow::delShowVLineWindow()
+{
+    vLinkFlow->delShowVLineWindow();
+}
+
+void MainWindow::showFlowEditorWindow()
+{
+    vLinkFlow->showFlowEditorWindow();
+}
+
+void MainWindow::deleteFlowEditorWindow()
+{
+    vLinkFlow->deleteFlowEditorWindow();
+}
+
+void MainWindow::addFlowEditorTableItem(FlowInfo flowInfo)
+{
+    vLinkFlow->addFlowEditorTableItem(flowInfo);
+}
+
+void MainWindow::delFlowEditorTableItem()
+{
+    vLinkFlow->delFlowEditorTableItem();
+}
+
+void MainWindow::addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList)
+{
+    openDock(vLineDock, [this] { return createVLineDock(); });
+    vLinkFlow->addVLineItemByProjectFile(vLineInfoList);
+}
+
+void MainWindow::addFlowItemByProjectFile(QList<FlowInfo> flowInfoList)
+{
+    openDock(flowDock, [this] { return createFlowDock(); });
+    vLinkFlow->addFlowItemByProjectFile(flowInfoList);
+}
+
+bool MainWindow::generate_vsk_input()
+{
+    return ::generate_vsk_input(*topologyWindow->getScence(), editorLists);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -170,22 +242,28 @@ void MainWindow::saveWindowSettings()
     settings.sync();
 }
 
-QDockWidget *MainWindow::createBottomDock(const QString &title, const QString &objectName)
+QDockWidget *
+MainWindow::createBottomDock(const QString &title, const QString &objectName, QWidget *content)
 {
     auto *dock = new QDockWidget(title, this);
     dock->setObjectName(objectName);
-    dock->setWidget(new QWidget(dock));
+    if (content)
+        content->setParent(dock);
+    dock->setWidget(content ? content : new QWidget(dock));
     return dock;
 }
 
 QDockWidget *MainWindow::createVLineDock()
 {
-    return createBottomDock(QStringLiteral("虚链路配置"), QStringLiteral("VLineEditorDock"));
+    return createBottomDock(QStringLiteral("虚链路配置"),
+                            QStringLiteral("VLineEditorDock"),
+                            vLinkFlow->createVLinePanel());
 }
 
 QDockWidget *MainWindow::createFlowDock()
 {
-    return createBottomDock(QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"));
+    return createBottomDock(
+        QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"), vLinkFlow->createFlowPanel());
 }
 
 QDockWidget *MainWindow::createResultDock()
@@ -238,4 +316,10 @@ bool MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget 
     dock->show();
     dock->raise();
     return false;
+}
+
+void MainWindow::openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create)
+{
+    if (!dock || !dock->isVisible() || dock->visibleRegion().isEmpty())
+        toggleDock(dock, create);
 }

@@ -7,6 +7,7 @@
 // creates it and it lives until the process ends.
 
 #include "planningdriver.h"
+#include "vlinkflowlists.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -17,6 +18,7 @@
 class QAction;
 class QDockWidget;
 class TopologyWindow;
+class VLinkFlowEditor;
 
 class MainWindow : public QMainWindow
 {
@@ -37,6 +39,31 @@ public slots:
     void dadaInfo();
     void handleActionQuit();
 
+    // The virtual-link and flow docks and their dialogs, handed over to the
+    // editor of the virtual links and flows.
+    void showVLineEditorForm();
+    void deleteVLineEditorWindow();
+    void addVLineEditorTableItem(VLineInfo vLineInfo);
+    void delVLineEditorTableItem();
+    void showVLineWindow(int row, int index);
+    void delShowVLineWindow();
+    void showFlowEditorWindow();
+    void deleteFlowEditorWindow();
+    void addFlowEditorTableItem(FlowInfo flowInfo);
+    void delFlowEditorTableItem();
+    // Opening a project: the topology first, then these two, each opening its
+    // dock and replacing its list and rows.
+    void addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList);
+    void addFlowItemByProjectFile(QList<FlowInfo> flowInfoList);
+
+    // Writes ResourceXML/vsk_input.xml from the editor; false when it could
+    // not be written.
+    bool generate_vsk_input();
+
+public:
+    VLinkFlowLists &vLinkFlowLists() { return editorLists; }
+    VLinkFlowEditor *vLinkFlowEditor() const { return vLinkFlow; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -50,12 +77,19 @@ private:
     QDockWidget *createVLineDock();
     QDockWidget *createFlowDock();
     QDockWidget *createResultDock();
-    QDockWidget *createBottomDock(const QString &title, const QString &objectName);
+    // A dock of the bottom area showing `content`, or an empty widget.
+    QDockWidget *
+    createBottomDock(const QString &title, const QString &objectName, QWidget *content = nullptr);
     // True when it has just built the dock.
     bool toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
+    // Builds the dock as toggleDock does, or brings it back if it is hidden.
+    void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
 
     TopologyWindow *topologyWindow = nullptr;
+    // vLineInfoList and flowInfoList, and what edits them.
+    VLinkFlowLists editorLists;
+    VLinkFlowEditor *vLinkFlow = nullptr;
     QAction *saveProjectAction = nullptr;
     QAction *importAction = nullptr;
     QAction *exportAction = nullptr;
