@@ -46,6 +46,8 @@ void registerVLinkFlowMetaTypes()
         qRegisterMetaType<VLineItems>("VLineItems");
         qRegisterMetaType<VLineInfo>("VLineInfo");
         qRegisterMetaType<FlowInfo>("FlowInfo");
+        // The picker hands its node on by reference.
+        qRegisterMetaType<DiagramItem *>();
         return true;
     }();
     Q_UNUSED(registered)
