@@ -56,6 +56,32 @@ void Network::deleteSelection(const QList<QGraphicsItem *> &items)
     window.deleteItem();
 }
 
+void Network::renameNode(const QString &from, const QString &to)
+{
+    DiagramItem *target = node(from);
+    QVERIFY2(target, qPrintable(from));
+    ::renameNode(window, target, to);
+    nodes.remove(from);
+    nodes.insert(to, target);
+}
+
+void renameNode(TopologyWindow &window, DiagramItem *node, const QString &name)
+{
+    window.getScence()->clearSelection();
+    node->setSelected(true);
+    window.editItem();
+    QWidget *dialog = nullptr;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        if (candidate->objectName() == QLatin1String("editItemWindow") && candidate->isVisible())
+            dialog = candidate;
+    }
+    QVERIFY(dialog);
+    lineEdit(dialog, "lineEdit_nodeName")->setText(name);
+    click(dialog, "confirmButton");
+    processDeferredDeletes();
+}
+
 MessageLog::MessageLog()
 {
     Prompts::setMessageHandler([this](const MessageRequest &request) { recorded.append(request); });

@@ -35,10 +35,16 @@ struct Network
     QList<Arrow *> linksBetween(const QString &a, const QString &b) const;
     // Selects exactly these items and asks the window to delete them.
     void deleteSelection(const QList<QGraphicsItem *> &items);
+    // Renames the node in its property dialog, as the user does.
+    void renameNode(const QString &from, const QString &to);
 
     TopologyWindow window;
     QHash<QString, DiagramItem *> nodes;
 };
+
+// Renames the node in its property dialog, opened by the window as the user
+// opens it.
+void renameNode(TopologyWindow &window, DiagramItem *node, const QString &name);
 
 // Records every message box asked for and dismisses it at once.
 class MessageLog
