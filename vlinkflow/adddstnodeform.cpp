@@ -18,6 +18,7 @@ AddDstNodeForm::AddDstNodeForm(FlowInfo *flowInfo, int index)
         ui->lineEdit_rcvWindowLow->setText(dst.rcvWindowLow);
         ui->lineEdit_rcvWindowHigh->setText(dst.rcvWindowHigh);
     }
+    ui->lineEdit_rcvWindowLow->setFocus();
     connect(ui->confirmButton, &QPushButton::clicked, this, &AddDstNodeForm::confirmButtonClicked);
     connect(ui->cancelButton, &QPushButton::clicked, this, &AddDstNodeForm::cancelButtonClicked);
 }
