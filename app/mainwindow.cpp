@@ -34,7 +34,7 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createToolBar();
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
-    vLinkFlow = new VLinkFlowEditor(editorLists, topologyWindow, this);
+    vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -42,6 +42,8 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
                    + QString::fromLatin1(AppIdentity::MakerWebAddress));
     restoreWindowSettings();
 }
+
+MainWindow::~MainWindow() = default;
 
 int MainWindow::callAlgorithm()
 {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDockWidget;
@@ -27,6 +28,7 @@ class MainWindow : public QMainWindow
 public:
     // The splash's version map is accepted but not used.
     explicit MainWindow(const QMap<QString, QString> &versionMap, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
 public slots:
     // Runs both engine phases and reports the outcome; 0 on success.
@@ -62,7 +64,7 @@ public slots:
 
 public:
     VLinkFlowLists &vLinkFlowLists() { return editorLists; }
-    VLinkFlowEditor *vLinkFlowEditor() const { return vLinkFlow; }
+    VLinkFlowEditor *vLinkFlowEditor() const { return vLinkFlow.get(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,9 +89,10 @@ private:
     void giveResultDockRoom();
 
     TopologyWindow *topologyWindow = nullptr;
-    // vLineInfoList and flowInfoList, and what edits them.
+    // vLineInfoList and flowInfoList, and what edits them; the editor goes
+    // first, while the lists and the scene it refers to are still there.
     VLinkFlowLists editorLists;
-    VLinkFlowEditor *vLinkFlow = nullptr;
+    std::unique_ptr<VLinkFlowEditor> vLinkFlow;
     QAction *saveProjectAction = nullptr;
     QAction *importAction = nullptr;
     QAction *exportAction = nullptr;
