@@ -37,7 +37,9 @@ VLineNodeSelectForm *AddVLineForm::nodeSelectForm() const
 
 QList<VLineItems> AddVLineForm::pathsInUse() const
 {
-    QList<VLineItems> paths{vLineItems};
+    // The paths given at creation too: their talker may be offered later.
+    QList<VLineItems> paths = vLineInfo.dataPaths;
+    paths.append(vLineItems);
     if (selectForm)
         paths.append(selectForm->pathsInUse());
     return paths;

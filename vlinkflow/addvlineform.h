@@ -32,7 +32,8 @@ public:
 
     const VLineItems &path() const { return vLineItems; }
     VLineNodeSelectForm *nodeSelectForm() const;
-    // The path being composed and what the open picker refers to.
+    // The paths given, the path being composed and what the open picker
+    // refers to.
     QList<VLineItems> pathsInUse() const;
 
 public slots:

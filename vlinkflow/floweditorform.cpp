@@ -41,6 +41,14 @@ AddDstNodeForm *FlowEditorForm::addDstNodeForm() const
     return dstNodeForm;
 }
 
+QList<VLineItems> FlowEditorForm::pathsInUse() const
+{
+    QList<VLineItems> paths;
+    for (const VLineInfo &vLine : vLineInfoList)
+        paths.append(vLine.dataPaths);
+    return paths;
+}
+
 void FlowEditorForm::confirmButtonClicked()
 {
     storeText(flowInfo.flowType, ui->comboBox_flowType->currentText());

@@ -31,6 +31,8 @@ public:
 
     const FlowInfo &flow() const { return flowInfo; }
     AddDstNodeForm *addDstNodeForm() const;
+    // The data paths of its copy of the virtual links.
+    QList<VLineItems> pathsInUse() const;
 
 public slots:
     void confirmButtonClicked();

@@ -194,6 +194,8 @@ QList<VLineItems> VLinkFlowEditor::pathsInUse() const
     QList<VLineItems> paths = myLists.dataPaths();
     if (vLineEditor)
         paths.append(vLineEditor->pathsInUse());
+    if (flowEditor)
+        paths.append(flowEditor->pathsInUse());
     return paths;
 }
 
@@ -333,5 +335,7 @@ void VLinkFlowEditor::nodeLeaving(DiagramItem *node)
 {
     if (vLineEditor && passesAny(vLineEditor->pathsInUse(), node))
         closeVLineDialogs();
+    if (flowEditor && passesAny(flowEditor->pathsInUse(), node))
+        flowEditor->close();
     myLists.dropPathsThrough(node);
 }

@@ -59,7 +59,8 @@ public:
     ShowVLineInfoForm *detailWindow() const;
 
     // Every data path that a node or link deletion must leave intact: the
-    // stored ones and those the open virtual-link dialogs compose or offer.
+    // stored ones, those the open virtual-link dialogs compose or offer, and
+    // the open flow editor's copies.
     QList<VLineItems> pathsInUse() const;
     // Refuse with a box when the nodes or links are used by pathsInUse().
     bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;

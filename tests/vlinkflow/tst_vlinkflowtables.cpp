@@ -412,6 +412,10 @@ private slots:
             << "next picker" << QStringList{"H4"} << QStringList{} << "删除节点";
         QTest::newRow("link to a node offered next")
             << "next picker" << QStringList{} << QStringList{"H4-SW1"} << "删除链路";
+        QTest::newRow("talker the composer would offer, its paths deleted meanwhile")
+            << "emptied composer" << QStringList{"H1"} << QStringList{} << "删除节点";
+        QTest::newRow("node of the open flow editor's virtual links")
+            << "flow editor" << QStringList{"H3"} << QStringList{} << "删除节点";
         QTest::newRow("a switch no dialog offers")
             << "first picker" << QStringList{"SW2"} << QStringList{} << "";
     }
@@ -427,7 +431,21 @@ private slots:
             bench.addVLine("vl", {{"H1", "SW1", "H3"}});
         if (setup == QLatin1String("parallel"))
             bench.addVLine("vl", {{"H1", "SW1", "SW2", "H2"}});
-        if (setup != QLatin1String("stored") && setup != QLatin1String("parallel")) {
+        if (setup == QLatin1String("emptied composer")) {
+            bench.editor.showVLineEditorForm();
+            VLineEditorForm *editor = bench.editor.vLineEditorForm();
+            editor->rcvItems(bench.path({"H1", "SW1", "H3"}));
+            click(editor, "addVLineButton");
+            click(editor, "delVLineButton");
+            click(editor->addVLineForm(), "delNodeButton");
+            QVERIFY(editor->addVLineForm()->path().isEmpty());
+        } else if (setup == QLatin1String("flow editor")) {
+            bench.addVLine("vl", {{"H1", "SW1", "H3"}});
+            bench.editor.showFlowEditorWindow();
+            bench.vLineTable()->selectRow(0);
+            bench.editor.delVLineEditorTableItem();
+            QVERIFY(bench.lists.vLineInfoList().isEmpty());
+        } else if (setup != QLatin1String("stored") && setup != QLatin1String("parallel")) {
             bench.editor.showVLineEditorForm();
             VLineEditorForm *editor = bench.editor.vLineEditorForm();
             if (setup == QLatin1String("editor"))
