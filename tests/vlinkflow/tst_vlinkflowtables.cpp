@@ -465,8 +465,8 @@ private slots:
         QList<QGraphicsItem *> selection;
         for (const QString &name : nodes)
             selection.append(bench.network.node(name));
-        for (const QString &spec : links) {
-            const QStringList parts = spec.split(QLatin1Char(':'));
+        for (const QString &entry : links) {
+            const QStringList parts = entry.split(QLatin1Char(':'));
             const QStringList ends = parts.at(0).split(QLatin1Char('-'));
             QList<Arrow *> between = bench.network.linksBetween(ends.at(0), ends.at(1));
             if (parts.size() > 1)

@@ -12,20 +12,20 @@
 #include <QPushButton>
 #include <QTest>
 
-Network::Network(const QStringList &nodeSpecs, const QStringList &linkSpecs)
+Network::Network(const QStringList &nodeEntries, const QStringList &linkEntries)
 {
     QList<FileNodeInfo> nodeRecords;
     int column = 0;
-    for (const QString &spec : nodeSpecs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString &entry : nodeEntries) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
         const auto type
             = parts.value(1) == QLatin1String("s") ? DiagramItem::Switch : DiagramItem::Host;
         nodeRecords.append(nodeRecord(parts.at(0), type, QPointF(200 * column++, 100)));
     }
     QList<FileArrowInfo> linkRecords;
-    for (const QString &spec : linkSpecs) {
-        const QStringList ends = spec.split(QLatin1Char('-'));
-        linkRecords.append(linkRecord(ends.at(0), ends.at(1), spec));
+    for (const QString &entry : linkEntries) {
+        const QStringList ends = entry.split(QLatin1Char('-'));
+        linkRecords.append(linkRecord(ends.at(0), ends.at(1), entry));
     }
     window.getScence()->buildByProjectFile(nodeRecords, linkRecords);
     nodes = DiagramScene::nodesByName();
