@@ -4,8 +4,12 @@
 #include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
+#include "flowtablepanel.h"
 #include "resultview.h"
 #include "topologywindow.h"
+#include "vlinetablepanel.h"
+#include "vlinkfloweditor.h"
+#include "vskinputgenerator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,12 +31,13 @@ const QSize DefaultSize(800, 600);
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
     , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
-    , planningEntries({[] { return true; },
-                       [this] { return callAlgorithm(); },
-                       [this] { showNewPlan(); },
-                       [this] {
-                           return planningDriver.isRunning();
-                       }})
+    , planningEntries(
+          {[this] { return prepareVskInputForPlanning(*topologyWindow->getScence(), editorLists); },
+           [this] { return callAlgorithm(); },
+           [this] { showNewPlan(); },
+           [this] {
+               return planningDriver.isRunning();
+           }})
     , interchange({[this] { return !planningDriver.isRunning(); },
                    [this] {
                        showImportedPlan();
@@ -42,6 +47,7 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createToolBar();
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
+    vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -49,6 +55,8 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
                    + QString::fromLatin1(AppIdentity::MakerWebAddress));
     restoreWindowSettings();
 }
+
+MainWindow::~MainWindow() = default;
 
 int MainWindow::callAlgorithm()
 {
@@ -205,6 +213,73 @@ void MainWindow::changeStackedWidgetPage(int index)
         resultView->changeStackedWidgetPage(index);
 }
 
+void MainWindow::showVLineEditorForm()
+{
+    vLinkFlow->showVLineEditorForm();
+}
+
+void MainWindow::deleteVLineEditorWindow()
+{
+    vLinkFlow->deleteVLineEditorWindow();
+}
+
+void MainWindow::addVLineEditorTableItem(VLineInfo vLineInfo)
+{
+    vLinkFlow->addVLineEditorTableItem(vLineInfo);
+}
+
+void MainWindow::delVLineEditorTableItem()
+{
+    vLinkFlow->delVLineEditorTableItem();
+}
+
+void MainWindow::showVLineWindow(int row, int index)
+{
+    vLinkFlow->showVLineWindow(row, index);
+}
+
+void MainWindow::delShowVLineWindow()
+{
+    vLinkFlow->delShowVLineWindow();
+}
+
+void MainWindow::showFlowEditorWindow()
+{
+    vLinkFlow->showFlowEditorWindow();
+}
+
+void MainWindow::deleteFlowEditorWindow()
+{
+    vLinkFlow->deleteFlowEditorWindow();
+}
+
+void MainWindow::addFlowEditorTableItem(FlowInfo flowInfo)
+{
+    vLinkFlow->addFlowEditorTableItem(flowInfo);
+}
+
+void MainWindow::delFlowEditorTableItem()
+{
+    vLinkFlow->delFlowEditorTableItem();
+}
+
+void MainWindow::addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList)
+{
+    openDock(vLineDock, [this] { return createVLineDock(); });
+    vLinkFlow->addVLineItemByProjectFile(vLineInfoList);
+}
+
+void MainWindow::addFlowItemByProjectFile(QList<FlowInfo> flowInfoList)
+{
+    openDock(flowDock, [this] { return createFlowDock(); });
+    vLinkFlow->addFlowItemByProjectFile(flowInfoList);
+}
+
+bool MainWindow::generate_vsk_input()
+{
+    return ::generate_vsk_input(*topologyWindow->getScence(), editorLists);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     saveWindowSettings();
@@ -304,22 +379,28 @@ void MainWindow::saveWindowSettings()
     settings.sync();
 }
 
-QDockWidget *MainWindow::createBottomDock(const QString &title, const QString &objectName)
+QDockWidget *
+MainWindow::createBottomDock(const QString &title, const QString &objectName, QWidget *content)
 {
     auto *dock = new QDockWidget(title, this);
     dock->setObjectName(objectName);
-    dock->setWidget(new QWidget(dock));
+    if (content)
+        content->setParent(dock);
+    dock->setWidget(content ? content : new QWidget(dock));
     return dock;
 }
 
 QDockWidget *MainWindow::createVLineDock()
 {
-    return createBottomDock(QStringLiteral("虚链路配置"), QStringLiteral("VLineEditorDock"));
+    return createBottomDock(QStringLiteral("虚链路配置"),
+                            QStringLiteral("VLineEditorDock"),
+                            vLinkFlow->createVLinePanel());
 }
 
 QDockWidget *MainWindow::createFlowDock()
 {
-    return createBottomDock(QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"));
+    return createBottomDock(
+        QStringLiteral("流量配置"), QStringLiteral("FlowEditorDock"), vLinkFlow->createFlowPanel());
 }
 
 // Filled from the plan model before the dock rule adds it to the window.
@@ -381,4 +462,10 @@ bool MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget 
     dock->show();
     dock->raise();
     return false;
+}
+
+void MainWindow::openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create)
+{
+    if (!dock || !dock->isVisible() || dock->visibleRegion().isEmpty())
+        toggleDock(dock, create);
 }

@@ -11,6 +11,7 @@
 #include "planmodel.h"
 #include "planningdriver.h"
 #include "planningentries.h"
+#include "vlinkflowlists.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -18,12 +19,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FlowScheduleForm;
 class QAction;
 class QDockWidget;
 class ResultView;
 class TopologyWindow;
+class VLinkFlowEditor;
 
 class MainWindow : public QMainWindow
 {
@@ -32,6 +35,7 @@ class MainWindow : public QMainWindow
 public:
     // The splash's version map is accepted but not used.
     explicit MainWindow(const QMap<QString, QString> &versionMap, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
 public slots:
     // Runs both engine phases and reports the outcome; 0 on success.
@@ -70,6 +74,31 @@ public slots:
     void updateInfoBarText();
     void changeStackedWidgetPage(int index);
 
+    // The virtual-link and flow docks and their dialogs, handed over to the
+    // editor of the virtual links and flows.
+    void showVLineEditorForm();
+    void deleteVLineEditorWindow();
+    void addVLineEditorTableItem(VLineInfo vLineInfo);
+    void delVLineEditorTableItem();
+    void showVLineWindow(int row, int index);
+    void delShowVLineWindow();
+    void showFlowEditorWindow();
+    void deleteFlowEditorWindow();
+    void addFlowEditorTableItem(FlowInfo flowInfo);
+    void delFlowEditorTableItem();
+    // Opening a project: the topology first, then these two, each opening its
+    // dock and replacing its list and rows.
+    void addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList);
+    void addFlowItemByProjectFile(QList<FlowInfo> flowInfoList);
+
+    // Writes ResourceXML/vsk_input.xml from the editor; false when it could
+    // not be written.
+    bool generate_vsk_input();
+
+public:
+    VLinkFlowLists &vLinkFlowLists() { return editorLists; }
+    VLinkFlowEditor *vLinkFlowEditor() const { return vLinkFlow.get(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -83,14 +112,22 @@ private:
     QDockWidget *createVLineDock();
     QDockWidget *createFlowDock();
     QDockWidget *createResultDock();
-    QDockWidget *createBottomDock(const QString &title, const QString &objectName);
+    // A dock of the bottom area showing `content`, or an empty widget.
+    QDockWidget *
+    createBottomDock(const QString &title, const QString &objectName, QWidget *content = nullptr);
     // True when it has just built the dock.
     bool toggleDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
+    // Builds the dock as toggleDock does, or brings it back if it is hidden.
+    void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
     void showImportedPlan();
     void showNewPlan();
 
     TopologyWindow *topologyWindow = nullptr;
+    // vLineInfoList and flowInfoList, and what edits them; the editor goes
+    // first, while the lists and the scene it refers to are still there.
+    VLinkFlowLists editorLists;
+    std::unique_ptr<VLinkFlowEditor> vLinkFlow;
     QAction *saveProjectAction = nullptr;
     QAction *importAction = nullptr;
     QAction *exportAction = nullptr;

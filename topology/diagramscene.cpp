@@ -109,6 +109,16 @@ bool DiagramScene::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
     return !nodeDeletionCheck || nodeDeletionCheck(nodes);
 }
 
+void DiagramScene::setLinkDeletionCheck(LinkDeletionCheck check)
+{
+    linkDeletionCheck = std::move(check);
+}
+
+bool DiagramScene::mayDeleteLinks(const QList<Arrow *> &links) const
+{
+    return !linkDeletionCheck || linkDeletionCheck(links);
+}
+
 void DiagramScene::deleteLink(Arrow *link)
 {
     emit linkAboutToBeDeleted(link);

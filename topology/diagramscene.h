@@ -34,6 +34,8 @@ public:
 
     // Asked before nodes are deleted; false refuses the whole deletion.
     using NodeDeletionCheck = std::function<bool(const QList<DiagramItem *> &nodes)>;
+    // Asked before links are deleted; false refuses the whole deletion.
+    using LinkDeletionCheck = std::function<bool(const QList<Arrow *> &links)>;
 
     explicit DiagramScene(QMenu *itemMenu, QMenu *linkMenu, QObject *parent = nullptr);
     ~DiagramScene() override;
@@ -62,6 +64,8 @@ public:
 
     void setNodeDeletionCheck(NodeDeletionCheck check);
     bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;
+    void setLinkDeletionCheck(LinkDeletionCheck check);
+    bool mayDeleteLinks(const QList<Arrow *> &links) const;
 
     // Announces the link, detaches it from both ends, removes and deletes it.
     void deleteLink(Arrow *link);
@@ -104,6 +108,7 @@ private:
     QColor myLabelColor = Qt::black;
     QColor myLineColor = Qt::black;
     NodeDeletionCheck nodeDeletionCheck;
+    LinkDeletionCheck linkDeletionCheck;
     // While a project is loaded, renumbering waits for the last node.
     bool renumberingDeferred = false;
     bool renumberingPending = false;

@@ -132,11 +132,16 @@ void TopologyWindow::deleteItem()
 {
     QList<QGraphicsItem *> selection = scene->selectedItems();
     QList<DiagramItem *> nodes;
+    QList<Arrow *> links;
     for (QGraphicsItem *item : qAsConst(selection)) {
         if (item->type() == DiagramItem::Type)
             nodes.append(static_cast<DiagramItem *>(item));
+        else if (item->type() == Arrow::Type)
+            links.append(static_cast<Arrow *>(item));
     }
     if (!nodes.isEmpty() && !scene->mayDeleteNodes(nodes))
+        return;
+    if (!links.isEmpty() && !scene->mayDeleteLinks(links))
         return;
 
     for (QGraphicsItem *item : qAsConst(selection)) {

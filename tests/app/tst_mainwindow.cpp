@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionDockWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -496,6 +497,40 @@ private slots:
             qPrintable(QStringLiteral("%1 of %2").arg(result->width()).arg(window.width())));
         QVERIFY(titleFits(*result));
         QVERIFY(window.tabifiedDockWidgets(result).isEmpty());
+    }
+
+    // The editor docks show the window's lists; opening a project brings a
+    // hidden or missing dock up and replaces its rows.
+    void editorDocksShowTheLists()
+    {
+        TestWorkspace workspace;
+        MainWindow window({});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(trigger(window, VLineText));
+        QDockWidget *vLine = dock(window, QStringLiteral("VLineEditorDock"));
+        auto *vLineTable = vLine->findChild<QTableWidget *>(QStringLiteral("vLineTable"));
+        QVERIFY(vLineTable);
+        window.addVLineEditorTableItem(VLineInfo{QStringLiteral("vl"), {}});
+        QCOMPARE(vLineTable->rowCount(), 1);
+        QCOMPARE(window.vLinkFlowLists().vLineInfoList().size(), 1);
+
+        QVERIFY(trigger(window, VLineText));
+        QVERIFY(!vLine->isVisible());
+        window.addVLineItemByProjectFile({});
+        QVERIFY(vLine->isVisible());
+        QCOMPARE(vLineTable->rowCount(), 0);
+
+        FlowInfo flow;
+        flow.flowId = QStringLiteral("7");
+        window.addFlowItemByProjectFile({flow});
+        QDockWidget *flows = dock(window, QStringLiteral("FlowEditorDock"));
+        QVERIFY(flows && flows->isVisible());
+        QCOMPARE(window.tabifiedDockWidgets(vLine), QList<QDockWidget *>{flows});
+        auto *flowTable = flows->findChild<QTableWidget *>(QStringLiteral("flowTable"));
+        QVERIFY(flowTable);
+        QCOMPARE(flowTable->rowCount(), 1);
+        QCOMPARE(flowTable->item(0, 2)->text(), QStringLiteral("7"));
     }
 
     void paletteIsDistinctAndSameForEveryWindow()

@@ -1,0 +1,348 @@
+// The engine input written from the editor: the file element by element
+// against a fixture, the names the input cannot carry, a target that cannot
+// be written, and a network drawn, composed, generated and planned.
+
+#include "adddstnodeform.h"
+#include "addvlineform.h"
+#include "arrow.h"
+#include "core/workingfiles.h"
+#include "diagramitem.h"
+#include "diagramscene.h"
+#include "floweditorform.h"
+#include "flowtablepanel.h"
+#include "io/outputxml.h"
+#include "plan/planningrun.h"
+#include "topologytestsupport.h"
+#include "vlineeditorform.h"
+#include "vlinenodeselectform.h"
+#include "vlinetablepanel.h"
+#include "vlinkfloweditor.h"
+#include "vlinkflowlists.h"
+#include "vlinkflowtestsupport.h"
+#include "vskinputgenerator.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+// Every element of the file as "path=text", attributes as "path@name=value",
+// in document order.
+QStringList elementsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot open ") + path};
+    QXmlStreamReader xml(&file);
+    QStringList elements;
+    QStringList stack;
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            stack.append(xml.name().toString());
+            const QString where = stack.join(QLatin1Char('/'));
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
+                elements.append(where + QLatin1Char('@') + attribute.qualifiedName().toString()
+                                + QLatin1Char('=') + attribute.value().toString());
+            for (const QXmlStreamNamespaceDeclaration &ns : xml.namespaceDeclarations())
+                elements.append(where + QStringLiteral("@xmlns=") + ns.namespaceUri().toString());
+            text.clear();
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            elements.append(stack.join(QLatin1Char('/')) + QLatin1Char('=') + text);
+            text.clear();
+            stack.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        elements.append(QStringLiteral("error: ") + xml.errorString());
+    return elements;
+}
+
+QString inputPath()
+{
+    return QDir::current().filePath(QStringLiteral("ResourceXML/vsk_input.xml"));
+}
+
+FlowInfo flowRecord(const QStringList &texts, const QList<DstNodeInfo> &dsts)
+{
+    FlowInfo flow;
+    flow.flowType = texts.at(0);
+    flow.flowId = texts.at(1);
+    flow.flowPeriod = texts.at(2);
+    flow.flowSize = texts.at(3);
+    flow.vLineId = texts.at(4);
+    flow.srcNode = texts.at(5);
+    flow.sendWindowLow = texts.at(6);
+    flow.sendWindowHigh = texts.at(7);
+    flow.dstNodes = dsts;
+    return flow;
+}
+
+// Chooses the picker's entry of that name and confirms it.
+void pickNode(const QString &name)
+{
+    auto *picker = openDialog<VLineNodeSelectForm>();
+    QVERIFY(picker);
+    QComboBox *box = comboBox(picker, "comboBox_vLineNode");
+    const int index = box->findText(name);
+    QVERIFY2(index >= 0, qPrintable(name));
+    box->setCurrentIndex(index);
+    click(picker, "confirmButton");
+}
+} // namespace
+
+class TestVskInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileAsFixture()
+    {
+        WorkingDirectory working;
+        Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
+        VLinkFlowLists lists;
+        VLinkFlowEditor editor(lists, &network.window);
+        DiagramItem *h1 = network.node("h1");
+        DiagramItem *s1 = network.node("s1");
+        DiagramItem *h2 = network.node("h2");
+        h1->nodeMac = "00:11:22:33:44:55";
+        h1->mtu = "900";
+        h1->bufferNum = "4";
+        s1->nodeMac = "aa:bb";
+        s1->portNum = "3";
+        s1->mtu = "1500";
+        s1->bufferNum = "8";
+        h2->bufferNum = "2";
+        // The bottom of the stacking order comes first: h2, then h1 and s1.
+        h2->setZValue(-1);
+        Arrow *up = network.linksBetween("h1", "s1").constFirst();
+        up->srcPort = "1";
+        up->dstPort = "2";
+        up->bandWidth = "1000";
+        Arrow *down = network.linksBetween("s1", "h2").constFirst();
+        down->srcPort = "3";
+        down->dstPort = "1";
+        down->bandWidth = "100M";
+
+        lists.appendVLine(VLineInfo{"vl1", {VLineItems{h1, s1, h2}}});
+        lists.appendVLine(VLineInfo{"2 ", {VLineItems{h1}}});
+        lists.appendFlow(flowRecord({"TT", "1", "1000", "64", "vl1", "h1", "0", "1000"},
+                                    {DstNodeInfo{"h2", "100", "900"}}));
+        lists.appendFlow(
+            flowRecord({"RC", "x", "abc", "", "2 ", "h1", "", ""}, {DstNodeInfo{"h1", {}, {}}}));
+        lists.appendFlow(flowRecord({"BE", "y", "500", "8", "vl1", "h1", "0", "50"}, {}));
+        // Renamed after it was put on a path and into a flow.
+        network.renameNode("h2", "h2b");
+
+        QString reason;
+        QVERIFY(generate_vsk_input(*network.window.getScence(), lists, &reason));
+        QVERIFY(reason.isEmpty());
+
+        const QStringList expected = elementsOf(QFINDTESTDATA("fixtures/editor-input.xml"));
+        const QStringList written = elementsOf(inputPath());
+        QCOMPARE(expected.size(), 86);
+        QCOMPARE(written, expected);
+        QFile file(inputPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readLine().startsWith("<vsk_input xmlns="));
+    }
+
+    void unusableNames_data()
+    {
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("names"); // empty: planning may go on
+
+        QTest::newRow("distinct names")
+            << QStringList{"h1", "s1:s", "h2", ""} << QStringList{"h1", "s1", "h2"} << "";
+        QTest::newRow("empty name on a path")
+            << QStringList{"h1", "s1:s", ""} << QStringList{"h1", "s1", ""} << "\"\"";
+        QTest::newRow("comma") << QStringList{"h,1", "s1:s", "h2"} << QStringList{"h,1", "s1", "h2"}
+                               << "\"h,1\"";
+        QTest::newRow("a node off the path has the name too")
+            << QStringList{"h1", "s1:s", "h2", "s1"} << QStringList{"h1", "s1", "h2"} << "\"s1\"";
+        QTest::newRow("each name once, in path order")
+            << QStringList{"b", "a,c:s", "b", ""} << QStringList{"b", "a,c", ""}
+            << "\"b\"、\"a,c\"、\"\"";
+    }
+
+    void unusableNames()
+    {
+        QFETCH(QStringList, nodes);
+        QFETCH(QStringList, path);
+        QFETCH(QString, names);
+        WorkingDirectory working;
+        Network network(nodes, {});
+        // Nodes of one name: the path takes them in the order given.
+        QList<DiagramItem *> byOrder = nodesOf(network.window.getScence());
+        VLineItems items;
+        for (const QString &name : path) {
+            for (int i = 0; i < byOrder.size(); ++i) {
+                if (byOrder.at(i)->nodeName == name) {
+                    items.append(byOrder.takeAt(i));
+                    break;
+                }
+            }
+        }
+        QCOMPARE(items.size(), path.size());
+        VLinkFlowLists lists;
+        lists.appendVLine(VLineInfo{"vl", {items}});
+        MessageLog log;
+
+        const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
+
+        QCOMPARE(planned, names.isEmpty());
+        QCOMPARE(QFile::exists(inputPath()), planned);
+        if (planned) {
+            QVERIFY(log.messages().isEmpty());
+            return;
+        }
+        QCOMPARE(log.texts(),
+                 QStringList{
+                     QStringLiteral("调度规划|节点名称为空、重复或含有逗号：%1，请先修改节点名称。")
+                         .arg(names)});
+        QCOMPARE(log.messages().at(0).icon, QMessageBox::Warning);
+    }
+
+    void unwritableTarget_data()
+    {
+        QTest::addColumn<bool>("folderIsFile");
+        QTest::newRow("ResourceXML is a file") << true;
+        QTest::newRow("vsk_input.xml is a folder") << false;
+    }
+
+    void unwritableTarget()
+    {
+        QFETCH(bool, folderIsFile);
+        WorkingDirectory working;
+        if (folderIsFile) {
+            QFile blocker(QStringLiteral("ResourceXML"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(QStringLiteral("ResourceXML/vsk_input.xml")));
+        }
+        Network network({"h1"}, {});
+        VLinkFlowLists lists;
+
+        QString reason;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^write vsk_input.xml failed: "));
+        QVERIFY(!generate_vsk_input(*network.window.getScence(), lists, &reason));
+        QVERIFY(!reason.isEmpty());
+
+        MessageLog log;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^write vsk_input.xml failed: "));
+        QVERIFY(!prepareVskInputForPlanning(*network.window.getScence(), lists));
+        QCOMPARE(log.texts(),
+                 QStringList{QStringLiteral(
+                     "vivivu 预处理|无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限")});
+        QCOMPARE(log.messages().at(0).icon, QMessageBox::Warning);
+    }
+
+    // A user draws two hosts and a switch, composes a virtual link and a flow
+    // in the dialogs, and the engine plans what the editor wrote.
+    void drawnNetworkIsPlanned()
+    {
+        WorkingDirectory working;
+        ShownEditor drawing;
+        VLinkFlowLists lists;
+        VLinkFlowEditor editor(lists, &drawing.window);
+        std::unique_ptr<VLineTablePanel> vLinePanel(editor.createVLinePanel());
+        std::unique_ptr<FlowTablePanel> flowPanel(editor.createFlowPanel());
+
+        const QPointF talkerAt(150, 150), switchAt(450, 150), listenerAt(750, 150);
+        DiagramItem *talker = drawing.insertNode(DiagramItem::Host, talkerAt);
+        DiagramItem *bridge = drawing.insertNode(DiagramItem::Switch, switchAt);
+        DiagramItem *listener = drawing.insertNode(DiagramItem::Host, listenerAt);
+        QVERIFY(talker && bridge && listener);
+        drawing.drawLink(talkerAt, switchAt);
+        drawing.drawLink(switchAt, listenerAt);
+        QCOMPARE(linksOf(drawing.scene()).size(), 2);
+        renameNode(drawing.window, talker, "h1");
+        renameNode(drawing.window, bridge, "s1");
+        renameNode(drawing.window, listener, "h2");
+        int port = 1;
+        for (Arrow *link : linksOf(drawing.scene())) {
+            link->srcPort = QString::number(port++);
+            link->dstPort = QString::number(port++);
+            link->bandWidth = "1000";
+        }
+        for (DiagramItem *node : {talker, bridge, listener}) {
+            node->nodeMac = "02:00:00:00:00:0" + node->nodeId;
+            node->mtu = "1500";
+            node->bufferNum = "4";
+        }
+        bridge->portNum = "2";
+
+        QTest::mouseClick(vLinePanel->addButton(), Qt::LeftButton);
+        VLineEditorForm *vLineEditor = editor.vLineEditorForm();
+        lineEdit(vLineEditor, "lineEdit_VLineId")->setText("1");
+        click(vLineEditor, "addVLineButton");
+        AddVLineForm *composer = vLineEditor->addVLineForm();
+        for (const char *name : {"h1", "s1", "h2"}) {
+            click(composer, "addNodeButton");
+            pickNode(QLatin1String(name));
+            processDeferredDeletes();
+        }
+        click(composer, "confirmButton");
+        click(vLineEditor, "confirmButton");
+        QCOMPARE(vLinePanel->table()->rowCount(), 1);
+
+        QTest::mouseClick(flowPanel->addButton(), Qt::LeftButton);
+        FlowEditorForm *flowEditor = editor.flowEditorForm();
+        lineEdit(flowEditor, "lineEdit_flowId")->setText("5");
+        lineEdit(flowEditor, "lineEdit_flowPeriod")->setText("1000");
+        lineEdit(flowEditor, "lineEdit_flowSize")->setText("64");
+        lineEdit(flowEditor, "lineEdit_sendWindowLow")->setText("0");
+        lineEdit(flowEditor, "lineEdit_sendWindowHigh")->setText("1000");
+        click(flowEditor, "addDstButton");
+        lineEdit(flowEditor->addDstNodeForm(), "lineEdit_rcvWindowLow")->setText("0");
+        lineEdit(flowEditor->addDstNodeForm(), "lineEdit_rcvWindowHigh")->setText("1000");
+        click(flowEditor->addDstNodeForm(), "confirmButton");
+        click(flowEditor, "confirmButton");
+        QCOMPARE(flowPanel->table()->rowCount(), 1);
+
+        MessageLog log;
+        QVERIFY(prepareVskInputForPlanning(*drawing.scene(), lists));
+        QVERIFY(log.messages().isEmpty());
+        const vivivu::PlanningRunResult run
+            = vivivu::runPlanning(vivivu::enginePhases(vivivu::PlannerOptions()));
+        QCOMPARE(run.outcome.code, 0);
+
+        vivivu::PlanFile plan;
+        std::string reason;
+        QCOMPARE(
+            vivivu::readPlanFile(vivivu::workingPath("OutputXML/vsk_output.xml"), plan, reason), 0);
+        QCOMPARE(plan.schedCycle, 1000);
+        QVERIFY(!plan.instances.empty());
+        const vivivu::PlanInstance &instance = plan.instances.front();
+        QCOMPARE(instance.flowID, 5);
+        QCOMPARE(instance.talker.nodeID, talker->nodeId.toInt());
+        QCOMPARE(instance.bridges.size(), size_t(1));
+        QCOMPARE(instance.bridges.front().nodeID, bridge->nodeId.toInt());
+        QCOMPARE(instance.listeners.size(), size_t(1));
+        QCOMPARE(instance.listeners.front().nodeID, listener->nodeId.toInt());
+        QVERIFY(instance.bridges.front().txslotID > instance.talker.txslotID);
+    }
+};
+
+QTEST_MAIN(TestVskInput)
+#include "tst_vskinput.moc"

@@ -1,0 +1,341 @@
+#include "vlinkfloweditor.h"
+
+#include "arrow.h"
+#include "diagramitem.h"
+#include "diagramscene.h"
+#include "floweditorform.h"
+#include "flowtablepanel.h"
+#include "prompts.h"
+#include "showvlineinfoform.h"
+#include "topologywindow.h"
+#include "vlineeditorform.h"
+#include "vlinetablepanel.h"
+#include "vlinkflowlists.h"
+
+#include <QDebug>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+void refuseDeletion(const QString &title, const QString &text)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Information;
+    request.title = title;
+    request.text = text;
+    Prompts::showMessage(request);
+}
+
+bool passesAny(const QList<VLineItems> &paths, const DiagramItem *node)
+{
+    return std::any_of(paths.cbegin(), paths.cend(), [node](const VLineItems &path) {
+        return path.contains(const_cast<DiagramItem *>(node));
+    });
+}
+
+// Whether deleting the links leaves two consecutive nodes of a path without a
+// link between them that they had before.
+bool cutsAnyPath(const QList<VLineItems> &paths, const QList<Arrow *> &links)
+{
+    for (const VLineItems &path : paths) {
+        for (int i = 1; i < path.size(); ++i) {
+            const DiagramItem *from = path.at(i - 1);
+            const DiagramItem *to = path.at(i);
+            if (from == to)
+                continue;
+            const QList<Arrow *> joining = from->arrows();
+            bool joined = false;
+            bool kept = false;
+            for (Arrow *link : joining) {
+                if ((link->startNode() == from && link->endNode() == to)
+                    || (link->startNode() == to && link->endNode() == from)) {
+                    joined = true;
+                    kept = kept || !links.contains(link);
+                }
+            }
+            if (joined && !kept)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+QList<VLineInfo> vLinesFromProjectFile(const QList<FileVLineInfo> &vLineInfoList,
+                                       const QHash<QString, DiagramItem *> &nodes)
+{
+    QList<VLineInfo> vLines;
+    for (const FileVLineInfo &stored : vLineInfoList) {
+        VLineInfo vLine;
+        vLine.vLineId = stored.vLineId;
+        for (int i = 0; i < stored.paths.size(); ++i) {
+            const QStringList &names = stored.paths.at(i);
+            if (names.isEmpty()) {
+                qDebug().noquote() << "dropping data path" << i << "of virtual link"
+                                   << stored.vLineId << ": it is empty";
+                continue;
+            }
+            VLineItems path;
+            for (const QString &name : names) {
+                DiagramItem *node = nodes.value(name);
+                if (!node) {
+                    qDebug().noquote() << "dropping data path" << i << "of virtual link"
+                                       << stored.vLineId << ": no node named" << name;
+                    path.clear();
+                    break;
+                }
+                path.append(node);
+            }
+            if (!path.isEmpty())
+                vLine.dataPaths.append(path);
+        }
+        if (vLine.dataPaths.isEmpty()) {
+            qDebug().noquote() << "dropping virtual link" << stored.vLineId
+                               << ": no data path left";
+            continue;
+        }
+        vLines.append(vLine);
+    }
+    return vLines;
+}
+
+VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
+                                 TopologyWindow *topologyWindow,
+                                 QObject *parent)
+    : QObject(parent)
+    , myLists(lists)
+    , topologyWindow(topologyWindow)
+    , scene(topologyWindow->getScence())
+{
+    registerVLinkFlowMetaTypes();
+    scene->setNodeDeletionCheck(
+        [this](const QList<DiagramItem *> &nodes) { return mayDeleteNodes(nodes); });
+    scene->setLinkDeletionCheck(
+        [this](const QList<Arrow *> &links) { return mayDeleteLinks(links); });
+    connect(scene, &DiagramScene::nodeRenamed, this, [this](DiagramItem *node) {
+        myLists.renameNodeInFlows(node);
+    });
+    connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
+}
+
+VLinkFlowEditor::~VLinkFlowEditor()
+{
+    if (scene) {
+        scene->setNodeDeletionCheck({});
+        scene->setLinkDeletionCheck({});
+    }
+    delete vLineEditor;
+    delete flowEditor;
+    delete detail;
+}
+
+VLineTablePanel *VLinkFlowEditor::createVLinePanel(QWidget *parent)
+{
+    if (vLinePanel)
+        return vLinePanel;
+    vLinePanel = new VLineTablePanel(myLists, parent);
+    connect(vLinePanel->addButton(),
+            &QPushButton::clicked,
+            this,
+            &VLinkFlowEditor::showVLineEditorForm);
+    connect(vLinePanel->deleteButton(),
+            &QPushButton::clicked,
+            this,
+            &VLinkFlowEditor::delVLineEditorTableItem);
+    connect(vLinePanel, &VLineTablePanel::pathChosen, this, &VLinkFlowEditor::showVLineWindow);
+    return vLinePanel;
+}
+
+FlowTablePanel *VLinkFlowEditor::createFlowPanel(QWidget *parent)
+{
+    if (flowPanel)
+        return flowPanel;
+    flowPanel = new FlowTablePanel(myLists, parent);
+    connect(flowPanel->addButton(),
+            &QPushButton::clicked,
+            this,
+            &VLinkFlowEditor::showFlowEditorWindow);
+    connect(flowPanel->deleteButton(),
+            &QPushButton::clicked,
+            this,
+            &VLinkFlowEditor::delFlowEditorTableItem);
+    return flowPanel;
+}
+
+QTableWidget *VLinkFlowEditor::vLineTable() const
+{
+    return vLinePanel ? vLinePanel->table() : nullptr;
+}
+
+QTableWidget *VLinkFlowEditor::flowTable() const
+{
+    return flowPanel ? flowPanel->table() : nullptr;
+}
+
+VLineEditorForm *VLinkFlowEditor::vLineEditorForm() const
+{
+    return vLineEditor;
+}
+
+FlowEditorForm *VLinkFlowEditor::flowEditorForm() const
+{
+    return flowEditor;
+}
+
+ShowVLineInfoForm *VLinkFlowEditor::detailWindow() const
+{
+    return detail;
+}
+
+QList<VLineItems> VLinkFlowEditor::pathsInUse() const
+{
+    QList<VLineItems> paths = myLists.dataPaths();
+    if (vLineEditor)
+        paths.append(vLineEditor->pathsInUse());
+    if (flowEditor)
+        paths.append(flowEditor->pathsInUse());
+    return paths;
+}
+
+bool VLinkFlowEditor::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
+{
+    const QList<VLineItems> paths = pathsInUse();
+    const bool used = std::any_of(nodes.cbegin(), nodes.cend(), [&](const DiagramItem *node) {
+        return passesAny(paths, node);
+    });
+    if (used)
+        refuseDeletion(QStringLiteral("删除节点"),
+                       QStringLiteral("该节点已被虚链路使用，请先删除相关虚链路。"));
+    return !used;
+}
+
+bool VLinkFlowEditor::mayDeleteLinks(const QList<Arrow *> &links) const
+{
+    const bool used = cutsAnyPath(pathsInUse(), links);
+    if (used)
+        refuseDeletion(QStringLiteral("删除链路"),
+                       QStringLiteral("该链路已被虚链路使用，请先删除相关虚链路。"));
+    return !used;
+}
+
+void VLinkFlowEditor::showVLineEditorForm()
+{
+    if (vLineEditor)
+        return;
+    vLineEditor = new VLineEditorForm(topologyWindow);
+    connect(vLineEditor,
+            &VLineEditorForm::windowClosed,
+            this,
+            &VLinkFlowEditor::deleteVLineEditorWindow);
+    connect(vLineEditor,
+            &VLineEditorForm::sendVLineInfo,
+            this,
+            &VLinkFlowEditor::addVLineEditorTableItem);
+    vLineEditor->show();
+}
+
+void VLinkFlowEditor::deleteVLineEditorWindow()
+{
+    if (vLineEditor)
+        vLineEditor->deleteLater();
+    vLineEditor = nullptr;
+}
+
+void VLinkFlowEditor::addVLineEditorTableItem(VLineInfo vLineInfo)
+{
+    myLists.appendVLine(vLineInfo);
+}
+
+void VLinkFlowEditor::delVLineEditorTableItem()
+{
+    const QList<int> rows = vLinePanel ? vLinePanel->selectedRows() : QList<int>();
+    if (rows.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("请选择一行");
+        return;
+    }
+    myLists.removeVLines(rows);
+}
+
+void VLinkFlowEditor::showVLineWindow(int row, int index)
+{
+    const QList<VLineInfo> &vLines = myLists.vLineInfoList();
+    if (row < 0 || row >= vLines.size() || index < 0 || index >= vLines.at(row).dataPaths.size())
+        return;
+    if (ShowVLineInfoForm *shown = detail) {
+        shown->close();
+        shown->deleteLater();
+    }
+    detail = new ShowVLineInfoForm(vLines.at(row).dataPaths.at(index));
+    connect(detail, &ShowVLineInfoForm::windowClosed, this, &VLinkFlowEditor::delShowVLineWindow);
+    detail->show();
+}
+
+void VLinkFlowEditor::delShowVLineWindow()
+{
+    if (detail)
+        detail->deleteLater();
+    detail = nullptr;
+}
+
+void VLinkFlowEditor::showFlowEditorWindow()
+{
+    if (flowEditor)
+        return;
+    flowEditor = new FlowEditorForm(myLists.vLineInfoList());
+    connect(
+        flowEditor, &FlowEditorForm::windowClosed, this, &VLinkFlowEditor::deleteFlowEditorWindow);
+    connect(
+        flowEditor, &FlowEditorForm::sendFlowInfo, this, &VLinkFlowEditor::addFlowEditorTableItem);
+    flowEditor->setWindowModality(Qt::ApplicationModal);
+    flowEditor->show();
+}
+
+void VLinkFlowEditor::deleteFlowEditorWindow()
+{
+    if (flowEditor)
+        flowEditor->deleteLater();
+    flowEditor = nullptr;
+}
+
+void VLinkFlowEditor::addFlowEditorTableItem(FlowInfo flowInfo)
+{
+    myLists.appendFlow(flowInfo);
+}
+
+void VLinkFlowEditor::delFlowEditorTableItem()
+{
+    const QList<int> rows = flowPanel ? flowPanel->selectedRows() : QList<int>();
+    if (rows.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("请选择一行");
+        return;
+    }
+    myLists.removeFlows(rows);
+}
+
+void VLinkFlowEditor::addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList)
+{
+    closeVLineDialogs();
+    myLists.setVLines(vLinesFromProjectFile(vLineInfoList, DiagramScene::nodesByName()));
+}
+
+void VLinkFlowEditor::addFlowItemByProjectFile(QList<FlowInfo> flowInfoList)
+{
+    myLists.setFlows(flowInfoList);
+}
+
+void VLinkFlowEditor::closeVLineDialogs()
+{
+    if (VLineEditorForm *editor = vLineEditor)
+        editor->close();
+}
+
+void VLinkFlowEditor::nodeLeaving(DiagramItem *node)
+{
+    if (vLineEditor && passesAny(vLineEditor->pathsInUse(), node))
+        closeVLineDialogs();
+    if (flowEditor && passesAny(flowEditor->pathsInUse(), node))
+        flowEditor->close();
+    myLists.dropPathsThrough(node);
+}

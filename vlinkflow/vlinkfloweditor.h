@@ -1,0 +1,110 @@
+#pragma once
+
+// Everything that edits the virtual links and flows of a VLinkFlowLists: the
+// two dock contents, the virtual-link editor with its composer and picker, the
+// flow editor and the path-detail window (at most one of each, forgotten when
+// it announces its closing), and the loading of a project's virtual links and
+// flows. The main window holds one and hands its slots over to it.
+//
+// Data paths refer to live nodes, so the editor keeps the scene from deleting
+// a node or the last link between two consecutive nodes that a stored path or
+// an open dialog uses, and follows a node's new name into the flows. When the
+// scene is rebuilt from a project the nodes go anyway: the dialogs that refer
+// to one close, and stored paths through it are dropped.
+//
+// The lists and the topology window are only referred to; the dialogs are
+// top-level windows that the editor deletes.
+
+#include "vlinkflowrecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class Arrow;
+class DiagramItem;
+class DiagramScene;
+class FlowEditorForm;
+class FlowTablePanel;
+class QTableWidget;
+class QWidget;
+class ShowVLineInfoForm;
+class TopologyWindow;
+class VLineEditorForm;
+class VLineTablePanel;
+class VLinkFlowLists;
+
+class VLinkFlowEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    VLinkFlowEditor(VLinkFlowLists &lists,
+                    TopologyWindow *topologyWindow,
+                    QObject *parent = nullptr);
+    ~VLinkFlowEditor() override;
+
+    VLinkFlowLists &lists() const { return myLists; }
+
+    // The docks' contents, made once each; the caller's dock takes them over.
+    VLineTablePanel *createVLinePanel(QWidget *parent = nullptr);
+    FlowTablePanel *createFlowPanel(QWidget *parent = nullptr);
+    // Null until the panel is made.
+    QTableWidget *vLineTable() const;
+    QTableWidget *flowTable() const;
+
+    VLineEditorForm *vLineEditorForm() const;
+    FlowEditorForm *flowEditorForm() const;
+    ShowVLineInfoForm *detailWindow() const;
+
+    // Every data path that a node or link deletion must leave intact: the
+    // stored ones, those the open virtual-link dialogs compose or offer, and
+    // the open flow editor's copies.
+    QList<VLineItems> pathsInUse() const;
+    // Refuse with a box when the nodes or links are used by pathsInUse().
+    bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;
+    bool mayDeleteLinks(const QList<Arrow *> &links) const;
+
+public slots:
+    void showVLineEditorForm();
+    void deleteVLineEditorWindow();
+    void addVLineEditorTableItem(VLineInfo vLineInfo);
+    void delVLineEditorTableItem();
+    // Data path `index` of the virtual link in `row`.
+    void showVLineWindow(int row, int index);
+    void delShowVLineWindow();
+
+    void showFlowEditorWindow();
+    void deleteFlowEditorWindow();
+    void addFlowEditorTableItem(FlowInfo flowInfo);
+    void delFlowEditorTableItem();
+
+    // Replaces the virtual links by the stored ones, their node names looked
+    // up among the nodes of the project just built. A path that is empty or
+    // names a node the topology does not have is dropped, and so is a virtual
+    // link left without paths. Closes the open virtual-link dialogs first.
+    void addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList);
+    void addFlowItemByProjectFile(QList<FlowInfo> flowInfoList);
+
+    // The virtual-link editor with its composer and picker.
+    void closeVLineDialogs();
+
+private:
+    void nodeLeaving(DiagramItem *node);
+
+    VLinkFlowLists &myLists;
+    TopologyWindow *topologyWindow;
+    QPointer<DiagramScene> scene;
+    QPointer<VLineTablePanel> vLinePanel;
+    QPointer<FlowTablePanel> flowPanel;
+    QPointer<VLineEditorForm> vLineEditor;
+    QPointer<FlowEditorForm> flowEditor;
+    QPointer<ShowVLineInfoForm> detail;
+};
+
+// The data paths of `vLineInfoList` rebuilt from node names through `nodes`;
+// what cannot be rebuilt is dropped as addVLineItemByProjectFile says, with a
+// debug line for each.
+QList<VLineInfo> vLinesFromProjectFile(const QList<FileVLineInfo> &vLineInfoList,
+                                       const QHash<QString, DiagramItem *> &nodes);

@@ -1,0 +1,182 @@
+#include "vskinputgenerator.h"
+
+#include "arrow.h"
+#include "core/workingfiles.h"
+#include "diagramitem.h"
+#include "prompts.h"
+#include "vlinkflowlists.h"
+
+#include <QDebug>
+#include <QGraphicsScene>
+#include <QHash>
+
+namespace {
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+void warn(const QString &title, const QString &text)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = title;
+    request.text = text;
+    Prompts::showMessage(request);
+}
+} // namespace
+
+void buildHostElement(std::vector<vivivu::HostTexts> &hosts, const DiagramItem &node)
+{
+    vivivu::HostTexts host;
+    host.hostname = text(node.nodeName);
+    host.nodeID = text(node.nodeId);
+    host.MAC = text(node.nodeMac);
+    host.MTU = text(node.mtu);
+    host.buffernum = text(node.bufferNum);
+    hosts.push_back(std::move(host));
+}
+
+void buildSwitchElement(std::vector<vivivu::SwitchTexts> &switches, const DiagramItem &node)
+{
+    vivivu::SwitchTexts sw;
+    sw.switchname = text(node.nodeName);
+    sw.nodeID = text(node.nodeId);
+    sw.MAC = text(node.nodeMac);
+    sw.portnum = text(node.portNum);
+    sw.MTU = text(node.mtu);
+    sw.buffernum = text(node.bufferNum);
+    switches.push_back(std::move(sw));
+}
+
+void buildLinkElement(std::vector<vivivu::LinkTexts> &links, const Arrow &link)
+{
+    vivivu::LinkTexts texts;
+    texts.srcnode = text(link.srcNodeName);
+    texts.dstnode = text(link.dstNodeName);
+    texts.srcport = text(link.srcPort);
+    texts.dstport = text(link.dstPort);
+    texts.bandwidth = text(link.bandWidth);
+    links.push_back(std::move(texts));
+}
+
+void buildVirtualLinkElements(std::vector<vivivu::VirtualLinkTexts> &virtuallinks,
+                              const QList<VLineInfo> &vLineInfoList)
+{
+    for (const VLineInfo &vLine : vLineInfoList) {
+        vivivu::VirtualLinkTexts texts;
+        texts.vlid = text(vLine.vLineId);
+        for (const VLineItems &path : vLine.dataPaths) {
+            std::vector<std::string> names;
+            names.reserve(size_t(path.size()));
+            for (const DiagramItem *node : path)
+                names.push_back(text(node->nodeName));
+            texts.datapaths.push_back(std::move(names));
+        }
+        virtuallinks.push_back(std::move(texts));
+    }
+}
+
+void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowInfo> &flowInfoList)
+{
+    for (const FlowInfo &flow : flowInfoList) {
+        vivivu::FlowTexts texts;
+        texts.type = text(flow.flowType);
+        texts.flowID = text(flow.flowId);
+        texts.period = text(flow.flowPeriod);
+        texts.size = text(flow.flowSize);
+        texts.vlid = text(flow.vLineId);
+        texts.talkerName = text(flow.srcNode);
+        texts.txwin = {text(flow.sendWindowLow), text(flow.sendWindowHigh)};
+        for (const DstNodeInfo &dst : flow.dstNodes) {
+            vivivu::ListenerTexts listener;
+            listener.name = text(dst.dstNode);
+            listener.rxwin = {text(dst.rcvWindowLow), text(dst.rcvWindowHigh)};
+            texts.listeners.push_back(std::move(listener));
+        }
+        flows.push_back(std::move(texts));
+    }
+}
+
+vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists)
+{
+    vivivu::InputFileTexts input;
+    const QList<QGraphicsItem *> topFirst = scene.items(Qt::DescendingOrder);
+    for (auto it = topFirst.crbegin(); it != topFirst.crend(); ++it) {
+        const QGraphicsItem *item = *it;
+        if (item->type() == DiagramItem::Type) {
+            const auto &node = static_cast<const DiagramItem &>(*item);
+            if (node.diagramType() == DiagramItem::Host)
+                buildHostElement(input.hosts, node);
+            else if (node.diagramType() == DiagramItem::Switch)
+                buildSwitchElement(input.switches, node);
+        } else if (item->type() == Arrow::Type) {
+            buildLinkElement(input.links, static_cast<const Arrow &>(*item));
+        }
+    }
+    buildVirtualLinkElements(input.virtualLinks, lists.vLineInfoList());
+    buildFlowElements(input.flows, lists.flowInfoList());
+    return input;
+}
+
+bool generate_vsk_input(const QGraphicsScene &scene, const VLinkFlowLists &lists, QString *reason)
+{
+    std::string why;
+    const std::string folder = vivivu::workingPath(vivivu::InputFolder);
+    int result = -1;
+    if (!vivivu::ensureDirectory(folder)) {
+        why = "cannot create the folder " + folder;
+    } else {
+        result = vivivu::writeInputFile(
+            folder + '/' + vivivu::InputFileName, vskInputTexts(scene, lists), why);
+    }
+    if (result == 0)
+        return true;
+    qDebug().noquote() << "write vsk_input.xml failed:" << QString::fromStdString(why);
+    if (reason)
+        *reason = QString::fromStdString(why);
+    return false;
+}
+
+QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList)
+{
+    QHash<QString, int> bearers;
+    const QList<QGraphicsItem *> items = scene.items();
+    for (const QGraphicsItem *item : items) {
+        if (item->type() == DiagramItem::Type)
+            ++bearers[static_cast<const DiagramItem *>(item)->nodeName];
+    }
+    QStringList names;
+    for (const VLineInfo &vLine : vLineInfoList) {
+        for (const VLineItems &path : vLine.dataPaths) {
+            for (const DiagramItem *node : path) {
+                const QString &name = node->nodeName;
+                const bool unusable
+                    = name.isEmpty() || name.contains(QLatin1Char(',')) || bearers.value(name) > 1;
+                if (unusable && !names.contains(name))
+                    names.append(name);
+            }
+        }
+    }
+    return names;
+}
+
+bool prepareVskInputForPlanning(const QGraphicsScene &scene, const VLinkFlowLists &lists)
+{
+    const QStringList unusable = unusableNodeNames(scene, lists.vLineInfoList());
+    if (!unusable.isEmpty()) {
+        QStringList shown;
+        for (const QString &name : unusable)
+            shown.append(QLatin1Char('"') + name + QLatin1Char('"'));
+        warn(QStringLiteral("调度规划"),
+             QStringLiteral("节点名称为空、重复或含有逗号：%1，请先修改节点名称。")
+                 .arg(shown.join(QStringLiteral("、"))));
+        return false;
+    }
+    if (!generate_vsk_input(scene, lists)) {
+        warn(QStringLiteral("vivivu 预处理"),
+             QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Turns the editor's state into the engine's input file
+// ResourceXML/vsk_input.xml: the nodes and links of the scene, the virtual
+// links and the flows, each text copied as the editor holds it. The texts are
+// gathered here into the engine's input record; the engine's input writer owns
+// the file's layout (quoting, indentation, the temporary file).
+//
+// The build…Element steps each append the texts of one kind to their section
+// of the record.
+
+#include "io/inputxml.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Arrow;
+class DiagramItem;
+class QGraphicsScene;
+class VLinkFlowLists;
+struct FlowInfo;
+struct VLineInfo;
+
+void buildHostElement(std::vector<vivivu::HostTexts> &hosts, const DiagramItem &node);
+void buildSwitchElement(std::vector<vivivu::SwitchTexts> &switches, const DiagramItem &node);
+void buildLinkElement(std::vector<vivivu::LinkTexts> &links, const Arrow &link);
+// Data paths by the nodes' current names.
+void buildVirtualLinkElements(std::vector<vivivu::VirtualLinkTexts> &virtuallinks,
+                              const QList<VLineInfo> &vLineInfoList);
+// Flows of every type.
+void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowInfo> &flowInfoList);
+
+// The whole record: nodes and links from the bottom of the stacking order up
+// (nodes of kinds other than host and switch left out), then the virtual links
+// and the flows in list order.
+vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists);
+
+// Writes the input file under the current directory, creating its folder when
+// needed; an earlier file is replaced only by a complete one. False, with
+// `reason` set, when it could not be written.
+bool generate_vsk_input(const QGraphicsScene &scene,
+                        const VLinkFlowLists &lists,
+                        QString *reason = nullptr);
+
+// The input file names nodes by name and splits data paths at commas: the
+// names of nodes on a virtual link's paths that it cannot tell apart (empty,
+// with a comma, or also borne by another node of the scene), each once, in
+// the order the paths pass them.
+QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList);
+
+// What the planning entry does before the engine runs: refuses node names the
+// input cannot carry, then writes the input; either failure is told in a
+// warning box. True when the engine may run.
+bool prepareVskInputForPlanning(const QGraphicsScene &scene, const VLinkFlowLists &lists);
