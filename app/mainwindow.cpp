@@ -48,6 +48,16 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
     vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
+    project = std::make_unique<ProjectWorkflow>(
+        *topologyWindow->getScence(),
+        editorLists,
+        *vLinkFlow,
+        ProjectWorkflow::Hooks{
+            [this] { return !planningDriver.isRunning(); },
+            [this](const QList<FileVLineInfo> &vLines) { addVLineItemByProjectFile(vLines); },
+            [this](const QList<FlowInfo> &flows) {
+                addFlowItemByProjectFile(flows);
+            }});
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -71,6 +81,16 @@ void MainWindow::delHsXml()
 void MainWindow::delOutputXml()
 {
     vivivu::removeOutputFile(vivivu::OutputFileName);
+}
+
+void MainWindow::handleActionSaveProject()
+{
+    project->handleActionSaveProject(this);
+}
+
+void MainWindow::handleActionOpenProject()
+{
+    project->handleActionOpenProject(this);
 }
 
 void MainWindow::flowSchedule()
@@ -329,11 +349,12 @@ void MainWindow::createMenuBar()
     menuBar->setObjectName(QStringLiteral("Menubar"));
     QMenu *fileMenu = menuBar->addMenu(QStringLiteral("文件"));
 
-    // The project commands come with the project file.
     QAction *openProjectAction = fileMenu->addAction(QStringLiteral("打开工程"));
     openProjectAction->setShortcut(QKeySequence::Open);
     saveProjectAction = fileMenu->addAction(QStringLiteral("保存工程"));
     saveProjectAction->setShortcut(QKeySequence::Save);
+    connect(openProjectAction, &QAction::triggered, this, &MainWindow::handleActionOpenProject);
+    connect(saveProjectAction, &QAction::triggered, this, &MainWindow::handleActionSaveProject);
     importAction = fileMenu->addAction(QStringLiteral("导入vsk规范"));
     importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     exportAction = fileMenu->addAction(QStringLiteral("导出vsk规范"));

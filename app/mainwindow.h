@@ -11,6 +11,7 @@
 #include "planmodel.h"
 #include "planningdriver.h"
 #include "planningentries.h"
+#include "projectworkflow.h"
 #include "vlinkflowlists.h"
 
 #include <QMainWindow>
@@ -47,6 +48,9 @@ public slots:
     void flowEditor();
     void dadaInfo();
     void handleActionQuit();
+
+    void handleActionSaveProject();
+    void handleActionOpenProject();
 
     void flowSchedule();
     void delFlowScheduleWindow();
@@ -139,5 +143,6 @@ private:
     PlanModel planModel;
     PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
+    std::unique_ptr<ProjectWorkflow> project;
     QPointer<FlowScheduleForm> flowScheduleForm;
 };

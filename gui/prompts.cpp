@@ -12,6 +12,12 @@ MessageHandler &messageHandler()
     return handler;
 }
 
+QuestionHandler &questionHandler()
+{
+    static QuestionHandler handler;
+    return handler;
+}
+
 FileDialogHandler &fileDialogHandler()
 {
     static FileDialogHandler handler;
@@ -57,6 +63,19 @@ void showMessage(const MessageRequest &request)
         execMessageBox(request);
 }
 
+bool askYesNo(const MessageRequest &request)
+{
+    if (const QuestionHandler &handler = questionHandler())
+        return handler(request);
+    QMessageBox box(request.icon,
+                    request.title,
+                    request.text,
+                    QMessageBox::Yes | QMessageBox::No,
+                    request.parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString askPath(const FileDialogRequest &request)
 {
     if (const FileDialogHandler &handler = fileDialogHandler())
@@ -67,6 +86,11 @@ QString askPath(const FileDialogRequest &request)
 void setMessageHandler(MessageHandler handler)
 {
     messageHandler() = std::move(handler);
+}
+
+void setQuestionHandler(QuestionHandler handler)
+{
+    questionHandler() = std::move(handler);
 }
 
 void setFileDialogHandler(FileDialogHandler handler)

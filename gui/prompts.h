@@ -38,15 +38,20 @@ struct FileDialogRequest
 namespace Prompts {
 
 using MessageHandler = std::function<void(const MessageRequest &request)>;
+// Returns the answer: true for Yes.
+using QuestionHandler = std::function<bool(const MessageRequest &request)>;
 // Returns the chosen path, or an empty text when the user cancelled.
 using FileDialogHandler = std::function<QString(const FileDialogRequest &request)>;
 
 // A box with a single OK button; returns when it has been answered.
 void showMessage(const MessageRequest &request);
+// A box with Yes and No (No the default); true for Yes.
+bool askYesNo(const MessageRequest &request);
 QString askPath(const FileDialogRequest &request);
 
 // An empty handler brings back the toolkit's boxes.
 void setMessageHandler(MessageHandler handler);
+void setQuestionHandler(QuestionHandler handler);
 void setFileDialogHandler(FileDialogHandler handler);
 
 } // namespace Prompts

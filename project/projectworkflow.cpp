@@ -1,0 +1,232 @@
+#include "projectworkflow.h"
+
+#include "arrow.h"
+#include "diagramitem.h"
+#include "diagramscene.h"
+#include "prompts.h"
+#include "vlinkfloweditor.h"
+#include "vlinkflowlists.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+
+const QString Extension = QStringLiteral(".rypro");
+
+QString projectFilter()
+{
+    return QStringLiteral("Vi-Vivu工程配置文件 (*.rypro)");
+}
+
+QString askProjectPath(QWidget *parent, FileDialogRequest::Kind kind, const QString &caption)
+{
+    FileDialogRequest request;
+    request.kind = kind;
+    request.parent = parent;
+    request.caption = caption;
+    request.filter = projectFilter();
+    request.nonNative = true;
+    return Prompts::askPath(request);
+}
+
+void warn(QWidget *parent, const QString &title, const QString &text)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Warning;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    Prompts::showMessage(request);
+}
+
+FileNodeInfo nodeRecord(const DiagramItem &node)
+{
+    FileNodeInfo record;
+    record.diagramType = node.diagramType();
+    record.pos = node.pos();
+    record.nodeName = node.nodeName;
+    record.nodeId = node.nodeId;
+    record.nodeMac = node.nodeMac;
+    record.portNum = node.portNum;
+    record.mtu = node.mtu;
+    record.bufferNum = node.bufferNum;
+    return record;
+}
+
+FileArrowInfo arrowRecord(const Arrow &arrow)
+{
+    return {arrow.linkName,
+            arrow.srcNodeName,
+            arrow.dstNodeName,
+            arrow.srcPort,
+            arrow.dstPort,
+            arrow.bandWidth};
+}
+
+// Null and empty names are the same name.
+QString nameKey(const QString &name)
+{
+    return name.isNull() ? QString(QLatin1String("")) : name;
+}
+
+} // namespace
+
+ProjectWorkflow::ProjectWorkflow(DiagramScene &scene,
+                                 VLinkFlowLists &lists,
+                                 VLinkFlowEditor &editor,
+                                 Hooks hooks)
+    : scene(scene)
+    , lists(lists)
+    , editor(editor)
+    , hooks(std::move(hooks))
+{}
+
+ProjectData ProjectWorkflow::projectData() const
+{
+    ProjectData project;
+    const QList<QGraphicsItem *> items = scene.items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : items) {
+        if (const auto *node = qgraphicsitem_cast<DiagramItem *>(item))
+            project.nodes.append(nodeRecord(*node));
+        else if (const auto *arrow = qgraphicsitem_cast<Arrow *>(item))
+            project.arrows.append(arrowRecord(*arrow));
+    }
+    for (const VLineInfo &vLine : lists.vLineInfoList()) {
+        FileVLineInfo record;
+        record.vLineId = vLine.vLineId;
+        for (const VLineItems &path : vLine.dataPaths) {
+            QStringList names;
+            for (const DiagramItem *node : path)
+                names.append(node->nodeName);
+            record.paths.append(names);
+        }
+        project.vLines.append(record);
+    }
+    project.flows = lists.flowInfoList();
+    return project;
+}
+
+bool ProjectWorkflow::writeProject(const QString &path, const ProjectData &project, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QDataStream out(&file);
+    setUpProjectStream(out);
+    out << project;
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList ProjectWorkflow::ambiguousNames(const ProjectData &project)
+{
+    QHash<QString, int> carriers;
+    for (const FileNodeInfo &node : project.nodes)
+        ++carriers[nameKey(node.nodeName)];
+    QStringList repeated;
+    const auto check = [&](const QString &name) {
+        const QString key = nameKey(name);
+        if (carriers.value(key) > 1 && !repeated.contains(key))
+            repeated.append(key);
+    };
+    for (const FileArrowInfo &arrow : project.arrows) {
+        check(arrow.srcNodeName);
+        check(arrow.dstNodeName);
+    }
+    for (const FileVLineInfo &vLine : project.vLines) {
+        for (const QStringList &path : vLine.paths) {
+            for (const QString &name : path)
+                check(name);
+        }
+    }
+    return repeated;
+}
+
+void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
+{
+    if (hooks.mayChangeEditor && !hooks.mayChangeEditor())
+        return;
+    QString path
+        = askProjectPath(dialogParent, FileDialogRequest::SaveFile, QStringLiteral("保存文件"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(Extension)) {
+        path += Extension;
+        // The dialog asked about the name as typed, not about the completed one.
+        if (QFileInfo::exists(path)) {
+            MessageRequest question;
+            question.icon = QMessageBox::Question;
+            question.parent = dialogParent;
+            question.title = QStringLiteral("保存文件");
+            question.text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(path);
+            if (!Prompts::askYesNo(question))
+                return;
+        }
+    }
+    const ProjectData project = projectData();
+    QString error;
+    if (!writeProject(path, project, &error)) {
+        warn(dialogParent,
+             QStringLiteral("保存工程"),
+             QStringLiteral("工程文件保存失败：%1").arg(path));
+        return;
+    }
+    QStringList repeated = ambiguousNames(project);
+    if (repeated.isEmpty())
+        return;
+    for (QString &name : repeated) {
+        if (name.isEmpty())
+            name = QStringLiteral("（空）");
+    }
+    warn(dialogParent,
+         QStringLiteral("保存工程"),
+         QStringLiteral("节点名称不唯一，重新打开后连线和虚链路可能接错：%1")
+             .arg(repeated.join(QStringLiteral("、"))));
+}
+
+void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
+{
+    if (hooks.mayChangeEditor && !hooks.mayChangeEditor())
+        return;
+    const QString path
+        = askProjectPath(dialogParent, FileDialogRequest::OpenFile, QStringLiteral("打开工程"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream in(&file);
+    setUpProjectStream(in);
+    ProjectData project;
+    in >> project;
+    const bool damaged = in.status() != QDataStream::Ok;
+    const bool nothingRead = project.arrows.isEmpty() && project.nodes.isEmpty()
+                             && project.vLines.isEmpty() && project.flows.isEmpty();
+    if (!(damaged && nothingRead))
+        load(project);
+    if (damaged)
+        warn(dialogParent,
+             QStringLiteral("打开工程"),
+             QStringLiteral("工程文件已损坏，部分内容未能读取：%1").arg(path));
+}
+
+// The virtual links refer to the nodes the rebuild deletes: their dialogs close
+// and their list empties first, and no events run until they are back.
+void ProjectWorkflow::load(const ProjectData &project)
+{
+    editor.closeVLineDialogs();
+    lists.setVLines({});
+    scene.buildByProjectFile(project.nodes, project.arrows);
+    hooks.addVLineItemByProjectFile(project.vLines);
+    hooks.addFlowItemByProjectFile(project.flows);
+}

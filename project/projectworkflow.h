@@ -1,0 +1,58 @@
+#pragma once
+
+// Saving and opening project files from the main window's menu. A save
+// gathers the drawing (topmost item first), the virtual links with the live
+// names of their nodes and the flows, and writes them through a temporary file
+// that replaces the target only when complete; an open rebuilds the drawing and
+// then hands the virtual links and flows to the main window, which opens their
+// docks. Opening leaves the plan, its views and the working files alone.
+
+#include "projectstream.h"
+
+#include <QString>
+
+#include <functional>
+
+class DiagramScene;
+class QWidget;
+class VLinkFlowEditor;
+class VLinkFlowLists;
+
+class ProjectWorkflow
+{
+public:
+    struct Hooks
+    {
+        // False while a planning run is in progress.
+        std::function<bool()> mayChangeEditor;
+        // The main window's loading slots: replace the lists and open the docks.
+        std::function<void(const QList<FileVLineInfo> &)> addVLineItemByProjectFile;
+        std::function<void(const QList<FlowInfo> &)> addFlowItemByProjectFile;
+    };
+
+    ProjectWorkflow(DiagramScene &scene,
+                    VLinkFlowLists &lists,
+                    VLinkFlowEditor &editor,
+                    Hooks hooks);
+
+    // `dialogParent` parents the dialogs and boxes.
+    void handleActionSaveProject(QWidget *dialogParent);
+    void handleActionOpenProject(QWidget *dialogParent);
+
+    // The editor's state as a project.
+    ProjectData projectData() const;
+    // Writes the project through a temporary file; false, with the reason,
+    // when it cannot be completed (the earlier file is then unchanged).
+    static bool writeProject(const QString &path, const ProjectData &project, QString *error);
+    // The node names that links or paths refer to and that more than one node
+    // carries (a null and an empty name count as the same), in first-use order.
+    static QStringList ambiguousNames(const ProjectData &project);
+
+private:
+    void load(const ProjectData &project);
+
+    DiagramScene &scene;
+    VLinkFlowLists &lists;
+    VLinkFlowEditor &editor;
+    Hooks hooks;
+};
