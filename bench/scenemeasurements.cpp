@@ -6,6 +6,7 @@
 
 #include "diagramscene.h"
 #include "filerecords.h"
+#include "gridnetwork.h"
 #include "topologywindow.h"
 
 #include <QApplication>
@@ -17,54 +18,6 @@
 #include <memory>
 
 namespace {
-const int Columns = 40;
-const int Rows = 25;
-const int NodeCount = Columns * Rows;
-const int LinkCount = 2000;
-const QPointF Spacing(120, 150);
-
-QString nameOf(int index)
-{
-    return QStringLiteral("n%1").arg(index);
-}
-
-QList<FileNodeInfo> gridNodes()
-{
-    QList<FileNodeInfo> nodes;
-    for (int i = 0; i < NodeCount; ++i) {
-        FileNodeInfo node;
-        node.diagramType = i % 5 == 0 ? 1 : 0;
-        node.pos = QPointF(20 + (i % Columns) * Spacing.x(), 20 + (i / Columns) * Spacing.y());
-        node.nodeName = nameOf(i);
-        nodes.append(node);
-    }
-    return nodes;
-}
-
-// Right and lower neighbours, then diagonals until there are enough.
-QList<FileArrowInfo> gridLinks()
-{
-    QList<FileArrowInfo> links;
-    auto join = [&links](int a, int b) {
-        FileArrowInfo link;
-        link.srcNodeName = nameOf(a);
-        link.dstNodeName = nameOf(b);
-        link.srcPort = QStringLiteral("1");
-        link.dstPort = QStringLiteral("2");
-        links.append(link);
-    };
-    for (int i = 0; i < NodeCount; ++i) {
-        if (i % Columns + 1 < Columns)
-            join(i, i + 1);
-        if (i + Columns < NodeCount)
-            join(i, i + Columns);
-    }
-    for (int i = 0; links.size() < LinkCount; ++i) {
-        if (i % Columns + 1 < Columns && i + Columns + 1 < NodeCount)
-            join(i, i + Columns + 1);
-    }
-    return links;
-}
 
 // Counts the paint events of a widget, so that a measurement can wait for the
 // repaint it caused.
@@ -107,7 +60,10 @@ struct Editor
             QApplication::processEvents();
     }
 
-    DiagramItem *node(int index) const { return DiagramScene::nodesByName().value(nameOf(index)); }
+    DiagramItem *node(int index) const
+    {
+        return DiagramScene::nodesByName().value(gridNodeName(index));
+    }
 
     TopologyWindow window;
     PaintCounter *paints = nullptr;

@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    QVector<ViewMeasurement> measurements = sceneMeasurements();
+    QVector<ViewMeasurement> measurements = sceneMeasurements() + projectMeasurements();
     if (list) {
         for (const ViewMeasurement &measurement : qAsConst(measurements))
             std::printf("%s\n", qPrintable(measurement.name));

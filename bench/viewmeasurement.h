@@ -17,3 +17,6 @@ struct ViewMeasurement
 
 // The topology editor's scene: building, moving, selecting, deleting.
 QVector<ViewMeasurement> sceneMeasurements();
+// Project files of real size saved and opened; the planning entry's input
+// generation beside the engine's writing of the intermediate file.
+QVector<ViewMeasurement> projectMeasurements();

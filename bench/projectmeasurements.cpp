@@ -1,0 +1,207 @@
+// A project of real size: the grid network of the editor benchmarks with 500
+// virtual links (talker host, switch, listener host along grid links) and
+// 2,000 flows, four per virtual link. Saving and opening it, and the input
+// generation of the planning entry beside the engine's writing of the
+// intermediate file for the same network.
+
+#include "viewmeasurement.h"
+
+#include "diagramscene.h"
+#include "gridnetwork.h"
+#include "plan/planningrun.h"
+#include "preprocess/ttpreprocessor.h"
+#include "projectworkflow.h"
+#include "prompts.h"
+#include "topologywindow.h"
+#include "vlinkfloweditor.h"
+#include "vlinkflowlists.h"
+#include "vskinputgenerator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const int VLineCount = 500;
+const int FlowsPerVLine = 4;
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Paths along grid links through the switches (every fifth node): from the
+// host right of a switch to the one left of it and back, and from the host
+// right of it down through the switch below to the host right of that one.
+QList<FileVLineInfo> gridVLines()
+{
+    QList<QList<int>> paths;
+    for (int s = 0; s < NodeCount; s += 5) {
+        if (s % Columns > 0) {
+            paths.append({s + 1, s, s - 1});
+            paths.append({s - 1, s, s + 1});
+        }
+        if (s + Columns < NodeCount)
+            paths.append({s + 1, s, s + Columns, s + Columns + 1});
+    }
+    QList<FileVLineInfo> vLines;
+    for (int i = 0; i < VLineCount && i < paths.size(); ++i) {
+        QStringList names;
+        for (int node : paths[i])
+            names.append(gridNodeName(node));
+        vLines.append({QString::number(i + 1), {names}});
+    }
+    return vLines;
+}
+
+QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines)
+{
+    QList<FlowInfo> flows;
+    for (const FileVLineInfo &vLine : vLines) {
+        for (int k = 0; k < FlowsPerVLine; ++k) {
+            const int period = 1000 << k;
+            FlowInfo flow;
+            flow.flowType = QStringLiteral("TT");
+            flow.flowId = QString::number(flows.size() + 1);
+            flow.flowPeriod = QString::number(period);
+            flow.flowSize = QStringLiteral("64");
+            flow.vLineId = vLine.vLineId;
+            flow.srcNode = vLine.paths.first().first();
+            flow.sendWindowLow = QStringLiteral("0");
+            flow.sendWindowHigh = QString::number(period / 2);
+            flow.dstNodes.append(
+                {vLine.paths.first().last(), QStringLiteral("0"), QString::number(period)});
+            flows.append(flow);
+        }
+    }
+    return flows;
+}
+
+struct ProjectEditor
+{
+    ProjectEditor()
+        : vLinkFlow(lists, &window)
+        , workflow(
+              *window.getScence(),
+              lists,
+              vLinkFlow,
+              {{},
+               [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
+               [this](const QList<FlowInfo> &f) {
+                   vLinkFlow.addFlowItemByProjectFile(f);
+               }})
+    {}
+
+    void fill()
+    {
+        QList<FileNodeInfo> nodes = gridNodes();
+        for (FileNodeInfo &node : nodes)
+            node.bufferNum = QStringLiteral("4");
+        window.getScence()->buildByProjectFile(nodes, gridLinks());
+        const QList<FileVLineInfo> vLines = gridVLines();
+        vLinkFlow.addVLineItemByProjectFile(vLines);
+        vLinkFlow.addFlowItemByProjectFile(gridFlows(vLines));
+    }
+
+    TopologyWindow window;
+    VLinkFlowLists lists;
+    VLinkFlowEditor vLinkFlow;
+    ProjectWorkflow workflow;
+};
+
+double saveProject()
+{
+    QTemporaryDir dir;
+    ProjectEditor editor;
+    editor.fill();
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = ProjectWorkflow::writeProject(
+        dir.filePath(QStringLiteral("p.rypro")), editor.workflow.projectData(), nullptr);
+    const double ms = elapsedMs(timer);
+    if (!saved)
+        std::fprintf(stderr, "project-save: not written\n");
+    return ms;
+}
+
+double openProject()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.rypro"));
+    {
+        ProjectEditor source;
+        source.fill();
+        ProjectWorkflow::writeProject(path, source.workflow.projectData(), nullptr);
+    }
+    ProjectEditor editor;
+    Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
+    QElapsedTimer timer;
+    timer.start();
+    editor.workflow.handleActionOpenProject(nullptr);
+    const double ms = elapsedMs(timer);
+    Prompts::setFileDialogHandler({});
+    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
+        || editor.lists.vLineInfoList().size() != VLineCount)
+        std::fprintf(stderr, "project-open: the lists were not loaded\n");
+    return ms;
+}
+
+// Runs in a temporary working directory.
+template<typename Body>
+double inWorkingDirectory(Body &&body)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const double ms = body();
+    QDir::setCurrent(previous);
+    return ms;
+}
+
+double generateInput()
+{
+    return inWorkingDirectory([] {
+        ProjectEditor editor;
+        editor.fill();
+        QElapsedTimer timer;
+        timer.start();
+        const bool written = generate_vsk_input(*editor.window.getScence(), editor.lists);
+        const double ms = elapsedMs(timer);
+        if (!written)
+            std::fprintf(stderr, "generate-input: not written\n");
+        return ms;
+    });
+}
+
+double writeIntermediate()
+{
+    return inWorkingDirectory([] {
+        ProjectEditor editor;
+        editor.fill();
+        generate_vsk_input(*editor.window.getScence(), editor.lists);
+        vivivu::TTPreprocessor pre;
+        if (pre.run() != 0) {
+            std::fprintf(stderr, "write-intermediate: %s\n", pre.reason.c_str());
+            return 0.0;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        vivivu::writeHsXml(pre);
+        return elapsedMs(timer);
+    });
+}
+
+} // namespace
+
+QVector<ViewMeasurement> projectMeasurements()
+{
+    return {
+        {QStringLiteral("project-save-1000"), saveProject},
+        {QStringLiteral("project-open-1000"), openProject},
+        {QStringLiteral("generate-input-1000"), generateInput},
+        {QStringLiteral("write-intermediate-1000"), writeIntermediate},
+    };
+}
