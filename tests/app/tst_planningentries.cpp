@@ -7,8 +7,10 @@
 #include "planningentries.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +81,7 @@ private slots:
     void escapeClosesTheChooser();
     void chosenInputFile_data();
     void chosenInputFile();
+    void planShownWhenTheDockOpensLater();
     void failedRunShowsNothing();
     void nothingStartsDuringARun();
 };
@@ -187,6 +190,25 @@ void TestPlanningEntries::chosenInputFile()
     }
     if (planned.isEmpty())
         QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), QByteArray("working"));
+}
+
+// A real run of the bundled example from a chosen file, with the result dock
+// never opened: the dock opened afterwards shows the new plan.
+void TestPlanningEntries::planShownWhenTheDockOpensLater()
+{
+    TestWorkspace workspace;
+    MessageRecorder boxes;
+    MainWindow window({});
+    FileAnswer answer(QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml"));
+    QCOMPARE(window.dadaByUserInput(), 0);
+    QCOMPARE(boxes.messages().size(), 1);
+    QCOMPARE(boxes.messages()[0].text, QStringLiteral("规划成功"));
+    QVERIFY(!window.findChild<QDockWidget *>(QStringLiteral("ResultDock")));
+
+    window.dadaInfo();
+    auto *nodes = window.findChild<QListWidget *>();
+    QVERIFY(nodes);
+    QCOMPARE(nodes->count(), 8); // the talkers h1-h4, h6 and the switches s1-s3
 }
 
 void TestPlanningEntries::failedRunShowsNothing()
