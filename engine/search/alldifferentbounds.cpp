@@ -1,5 +1,7 @@
 #include "search/alldifferentbounds.h"
 
+#include "search/overloadfinder.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -166,39 +168,12 @@ bool AllDifferentBounds::filterUpper(std::vector<SlotRange> &ranges)
 
 SlotOverload findOverload(const std::vector<SlotRange> &ranges)
 {
-    std::vector<SlotRange> byHi = ranges;
-    std::sort(byHi.begin(), byHi.end(), [](const SlotRange &a, const SlotRange &b) {
-        return a.hi < b.hi;
-    });
-    std::vector<int32_t> starts;
+    std::vector<SlotInterval> intervals;
+    intervals.reserve(ranges.size());
     for (const SlotRange &r : ranges)
-        starts.push_back(r.lo);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-
-    SlotOverload best;
-    int64_t bestExcess = 0;
-    for (const int32_t first : starts) {
-        uint32_t inside = 0;
-        for (size_t k = 0; k < byHi.size(); ++k) {
-            inside += byHi[k].lo >= first;
-            // Count every range that ends at this slot before judging the interval.
-            if (k + 1 < byHi.size() && byHi[k + 1].hi == byHi[k].hi)
-                continue;
-            const int32_t last = byHi[k].hi;
-            if (last < first)
-                continue;
-            const int64_t length = int64_t(last) - first + 1;
-            const int64_t excess = int64_t(inside) - length;
-            const int64_t bestLength = int64_t(best.last) - best.first + 1;
-            if (excess > bestExcess
-                || (excess == bestExcess && excess > 0 && length < bestLength)) {
-                bestExcess = excess;
-                best = {first, last, inside};
-            }
-        }
-    }
-    return best;
+        intervals.push_back({r.lo, r.hi});
+    const IntervalOverload found = findMostOverloaded(intervals);
+    return {int32_t(found.first), int32_t(found.last), uint32_t(found.count)};
 }
 
 } // namespace vivivu

@@ -51,7 +51,7 @@ private:
 
 // The most overloaded interval of the ranges (the most ranges beyond its slot
 // count, then the shortest, then the earliest); count 0 when every interval
-// has room. For the reason of a failure: quadratic in the ranges.
+// has room. For the reason of a failure; O(n log n).
 SlotOverload findOverload(const std::vector<SlotRange> &ranges);
 
 } // namespace vivivu

@@ -129,11 +129,13 @@ private:
 
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
                              int32_t maxSlot,
-                             uint16_t bufferBound)
+                             uint16_t bufferBound,
+                             SlotCycle cycle)
 {
     SearchModel model;
     model.maxSlot = maxSlot;
     model.bufferBound = bufferBound;
+    model.cycle = cycle;
     model.hopBegin.push_back(0);
     model.gapBegin.push_back(0);
     ModelBuilder builder(model);

@@ -3,6 +3,7 @@
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
+#include "search/overloadfinder.h"
 #include "search/repairsearch.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
@@ -53,13 +54,65 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
     return refuse(outcome, impossibleAloneReason(instances, impossible, reasons), details);
 }
 
+// More hops at a port than the cycle has room for: each needs a slot of its own
+// in every cycle.
+int proveCycleRoom(const std::vector<TTStreamInstance> &instances,
+                   const SearchModel &model,
+                   PlanningOutcome &outcome)
+{
+    for (uint32_t p = 0; p < model.ports.size(); ++p) {
+        const uint64_t hops = model.portBegin[p + 1] - model.portBegin[p];
+        if (hops > model.cycle.capacity())
+            return refuse(
+                outcome, cycleRoomReason(model, p), cycleOverloadDetails(instances, model, p, {}));
+    }
+    return Success;
+}
+
+// When the slot length divides the cycle, a hop takes one of the cycle's
+// positions (its slot modulo the slots of a cycle), and the hops of a port need
+// distinct positions. A range narrower than the cycle covers an arc of
+// positions; an arc of m positions with more than m hops' arcs inside it proves
+// that there is no plan. Unrolled twice, every arc shorter than the cycle is an
+// interval, and each hop's arc lies inside it at most once.
+int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
+                        const SearchModel &model,
+                        PlanningOutcome &outcome)
+{
+    const int64_t C = int64_t(model.cycle.slotsPerCycle());
+    if (C < 2)
+        return Success;
+    std::vector<SlotInterval> arcs;
+    for (uint32_t p = 0; p < model.ports.size(); ++p) {
+        if (model.portBegin[p + 1] - model.portBegin[p] < 2)
+            continue;
+        arcs.clear();
+        for (uint32_t k = model.portBegin[p]; k < model.portBegin[p + 1]; ++k) {
+            const SlotRange r = model.range[model.portHops[k]];
+            const int64_t width = int64_t(r.hi) - r.lo + 1;
+            if (width >= C)
+                continue;
+            const int64_t a = r.lo % C;
+            arcs.push_back({a, a + width - 1});
+            arcs.push_back({a + C, a + C + width - 1});
+        }
+        const IntervalOverload overload = findMostOverloaded(arcs, C - 1);
+        if (overload.count > 0)
+            return refuse(outcome,
+                          cyclePositionsReason(model, p, overload),
+                          cycleOverloadDetails(instances, model, p, overload));
+    }
+    return Success;
+}
+
 } // namespace
 
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
     const std::vector<TTStreamInstance> &instances = input.instances;
-    SearchModel model = buildSearchModel(instances, input.maxSlot, input.bufferBound);
+    SearchModel model = buildSearchModel(
+        instances, input.maxSlot, input.bufferBound, SlotCycle(input.schedCycle, input.slotLen));
     outcome.portCount = model.ports.size();
     trace("search model:",
           model.instanceCount(),
@@ -75,6 +128,8 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     Propagation propagation(model);
     if (const int r = proveEachAlone(instances, model, propagation, outcome))
         return r;
+    if (const int r = proveCycleRoom(instances, model, outcome))
+        return r;
     const PropagationFailure failure = propagation.run();
     trace("search propagation:", propagation.portRuns(), "port narrowings");
     if (failure.kind == PropagationFailure::PortOverload)
@@ -85,6 +140,8 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
         return refuse(outcome,
                       squeezedReason(instances[model.hopInstance[failure.hop]], model, failure.hop),
                       squeezedDetails(instances, model, failure.hop));
+    if (const int r = proveCyclePositions(instances, model, outcome))
+        return r;
 
     SearchLimits limits;
     limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());

@@ -6,6 +6,7 @@
 
 #include "core/ttrecords.h"
 #include "search/alldifferentbounds.h"
+#include "search/overloadfinder.h"
 #include "search/repairsearch.h"
 #include "search/searchmodel.h"
 
@@ -33,6 +34,20 @@ std::vector<std::string> overloadDetails(const std::vector<TTStreamInstance> &in
                                          const SearchModel &model,
                                          uint32_t port,
                                          const SlotOverload &overload);
+
+// A port with more hops than one cycle has slots for.
+std::string cycleRoomReason(const SearchModel &model, uint32_t port);
+// A port whose hops need more positions of the cycle than an arc of positions
+// has: `overload` is that arc, unrolled (positions of the next cycle go on
+// past the slots of one cycle).
+std::string
+cyclePositionsReason(const SearchModel &model, uint32_t port, const IntervalOverload &overload);
+// The hops at the port with their windows and the slots left to them (with an
+// arc, those whose positions lie inside it).
+std::vector<std::string> cycleOverloadDetails(const std::vector<TTStreamInstance> &instances,
+                                              const SearchModel &model,
+                                              uint32_t port,
+                                              const IntervalOverload &overload);
 
 // An instance whose slots the other instances at its ports took all of.
 std::string

@@ -548,6 +548,25 @@ void tst_Planning::planCheck_data()
         << std::string("a bridge transmits before the slot after it receives: flow 1 seq 0 node 10 "
                        "port 2 receives in slot 2, transmits in slot 1");
 
+    HsFixture cycleApart; // 20 slots to a cycle: slot 20 is slot 0 of the next
+    cycleApart.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,5]"}});
+    cycleApart.instance(2, 0, {{1, 1, "[20,20]", {bridge(10, 3, "[21,25]")}, 21, 1, "[21,25]"}});
+    QTest::newRow("one slot of successive cycles")
+        << cycleApart.text()
+        << std::string("two instances transmit at the same time in successive cycles: flow 1 seq 0 "
+                       "slot 0 and flow 2 seq 0 slot 20 at node 1 port 1 (a cycle of 4000 us in "
+                       "slots of 200 us)");
+
+    HsFixture uneven; // slot 1 starts 200 us into the cycle of 300 us, 100 us before slot 0 again
+    uneven.cycle("300");
+    uneven.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,5]"}});
+    uneven.instance(2, 0, {{1, 1, "[1,1]", {bridge(10, 3, "[2,5]")}, 21, 1, "[2,5]"}});
+    QTest::newRow("slots overlapping in the next cycle")
+        << uneven.text()
+        << std::string("two instances transmit at the same time in successive cycles: flow 1 seq 0 "
+                       "slot 0 and flow 2 seq 0 slot 1 at node 1 port 1 (a cycle of 300 us in "
+                       "slots of 200 us)");
+
     HsFixture lateListener;
     lateListener.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[3,9]"}});
     QTest::newRow("listener after the last bridge")
