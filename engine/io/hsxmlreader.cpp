@@ -1,6 +1,7 @@
 #include "io/hsxml.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "core/workingfiles.h"
@@ -8,6 +9,7 @@
 
 #include <tinyxml2.h>
 
+#include <limits>
 #include <unordered_set>
 
 namespace vivivu {
@@ -36,6 +38,7 @@ public:
         instance.seq = uint16_t(number(*seq));
         instance.size = uint16_t(number(*size));
         instance.period = uint32_t(number(*period));
+        current = &instance;
         std::string missing;
         forEachRepeated(*paths, "path", [&](const XMLElement &p) {
             DataPath path;
@@ -53,16 +56,27 @@ public:
 private:
     static int64_t number(const XMLElement &e) { return parseLeadingInt64(elementText(e)); }
 
-    static bool window(const XMLElement *e, SlotWindow &w)
+    const TTStreamInstance *current = nullptr; // the instance being read
+
+    // A window "[start,end]"; empty when it is one, otherwise what is wrong
+    // with it (`what` names it: "a talker schedtxwin").
+    std::string window(const XMLElement *e, SlotWindow &w, const char *what) const
     {
-        if (!e)
-            return false;
-        const std::optional<WindowTexts> parts = splitWindowText(elementText(*e));
+        const std::optional<WindowTexts> parts
+            = e ? splitWindowText(elementText(*e)) : std::optional<WindowTexts>();
         if (!parts)
-            return false;
-        w.start = parseLeadingInt(parts->lo);
-        w.end = parseLeadingInt(parts->hi);
-        return true;
+            return std::string(what) + " that is not of the form [start,end]";
+        const int64_t start = parseLeadingInt64(parts->lo);
+        const int64_t end = parseLeadingInt64(parts->hi);
+        const auto fits = [](int64_t v) {
+            return v >= std::numeric_limits<int32_t>::min()
+                   && v <= std::numeric_limits<int32_t>::max();
+        };
+        if (!fits(start) || !fits(end))
+            return instanceName(*current) + ": " + what + " \"" + std::string(elementText(*e))
+                   + "\" does not fit the slot numbers -2147483648..2147483647";
+        w = SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
+        return {};
     }
 
     // The children a hop must have; false when one is absent.
@@ -96,8 +110,10 @@ private:
         path.talkerID = u16(*talker, "nodeID");
         path.outport = u16(*talker, "outport");
         path.buffernum = u16(*talker, "buffernum");
-        if (!window(talker->FirstChildElement("schedtxwin"), path.txWin))
-            return "a talker schedtxwin that is not of the form [start,end]";
+        if (std::string wrong
+            = window(talker->FirstChildElement("schedtxwin"), path.txWin, "a talker schedtxwin");
+            !wrong.empty())
+            return wrong;
 
         for (const XMLElement *b = p.FirstChildElement("bridge"); b;
              b = b->NextSiblingElement("bridge")) {
@@ -108,8 +124,10 @@ private:
             bridge.inport = u16(*b, "inport");
             bridge.outport = u16(*b, "outport");
             bridge.buffernum = optionalU16(*b, "buffernum");
-            if (!window(b->FirstChildElement("schedtxwin"), bridge.win))
-                return "a bridge schedtxwin that is not of the form [start,end]";
+            if (std::string wrong
+                = window(b->FirstChildElement("schedtxwin"), bridge.win, "a bridge schedtxwin");
+                !wrong.empty())
+                return wrong;
             path.bridges.push_back(bridge);
         }
         if (path.bridges.empty())
@@ -121,8 +139,10 @@ private:
         path.listenerID = u16(*listener, "nodeID");
         path.inport = u16(*listener, "inport");
         path.listenerBufferNum = optionalU16(*listener, "buffernum");
-        if (!window(listener->FirstChildElement("schedrxwin"), path.rxWin))
-            return "a listener schedrxwin that is not of the form [start,end]";
+        if (std::string wrong = window(
+                listener->FirstChildElement("schedrxwin"), path.rxWin, "a listener schedrxwin");
+            !wrong.empty())
+            return wrong;
         return {};
     }
 };

@@ -40,7 +40,11 @@ public:
 // The steps of run(), in their order; each sets `reason` when it fails.
 uint32_t calcClusterCycle(TTPreprocessor &pre);
 int checkClusterCycle(TTPreprocessor &pre);
+// 0, -3 for an unreasonable window, or -1 for a flow whose windows leave the
+// 32-bit slot numbers.
 int checkTimeWindows(TTPreprocessor &pre);
+// -1 when a flow's last instance has windows outside the 32-bit slot numbers.
+int checkInstanceWindows(TTPreprocessor &pre);
 void generateInstances(TTPreprocessor &pre);
 void traceInstanceList(const std::vector<TTStreamInstance> &instances);
 // Writes the instance list to OutputXML/vsk_hs.xml; 0, or -4 with the reason.

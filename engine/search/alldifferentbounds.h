@@ -45,8 +45,9 @@ private:
 
     std::vector<uint32_t> byLo, byHi;    // range indices sorted by lo, by hi
     std::vector<int32_t> loRank, hiRank; // bound index of lo and of hi + 1
-    std::vector<int32_t> bounds;         // distinct lo and hi + 1, with sentinels
-    std::vector<int32_t> tree, diff, hall;
+    std::vector<int64_t> bounds;         // distinct lo and hi + 1, with sentinels
+    std::vector<int32_t> tree, hall;
+    std::vector<int64_t> diff;
 };
 
 // The most overloaded interval of the ranges (the most ranges beyond its slot

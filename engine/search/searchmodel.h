@@ -72,7 +72,10 @@ struct SearchModel
 
     size_t instanceCount() const { return hopBegin.size() - 1; }
     size_t hopCount() const { return hopPort.size(); }
-    uint32_t width(uint32_t hop) const { return uint32_t(range[hop].hi - range[hop].lo + 1); }
+    uint32_t width(uint32_t hop) const
+    {
+        return uint32_t(int64_t(range[hop].hi) - range[hop].lo + 1);
+    }
 };
 
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,

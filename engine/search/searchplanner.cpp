@@ -9,6 +9,8 @@
 #include "search/searchpropagation.h"
 #include "search/searchreasons.h"
 
+#include <algorithm>
+
 namespace vivivu {
 
 namespace {
@@ -105,6 +107,41 @@ int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
     return Success;
 }
 
+// How many slots the placement of one instance weighs at most, and at least
+// per hop: the repair search costs memory and time by the slots it weighs.
+constexpr uint64_t PlacementSlots = uint64_t(1) << 22;
+constexpr int64_t FewestCandidates = 64;
+
+// The slots the repair search tries for each hop: the first of its range, as
+// many as the placement budget of its instance allows per hop, and never fewer
+// than twice the hops at its port (room to pass every slot they may hold). A
+// range of millions of slots is thus weighed in part; ranges of ordinary
+// windows stay whole. Cutting only upper bounds keeps every lower bound, and
+// the lower bounds of consistent ranges are a placement, so no range empties.
+void limitCandidates(SearchModel &model)
+{
+    Propagation along(model);
+    for (uint32_t i = 0; i < model.instanceCount(); ++i) {
+        const uint32_t first = model.hopBegin[i], end = model.hopBegin[i + 1];
+        const int64_t perHop
+            = std::max<int64_t>(FewestCandidates, int64_t(PlacementSlots / (end - first)));
+        bool cut = false;
+        for (uint32_t hop = first; hop < end; ++hop) {
+            const uint32_t port = model.hopPort[hop];
+            const int64_t atPort = model.portBegin[port + 1] - model.portBegin[port];
+            const int64_t allowed = std::max(perHop, 2 * atPort + 2);
+            SlotRange &r = model.range[hop];
+            if (int64_t(r.hi) - r.lo + 1 > allowed) {
+                r.hi = int32_t(r.lo + allowed - 1);
+                cut = true;
+            }
+        }
+        uint32_t emptyHop = 0;
+        if (cut)
+            along.narrowInstance(i, emptyHop);
+    }
+}
+
 } // namespace
 
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
@@ -128,8 +165,6 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     Propagation propagation(model);
     if (const int r = proveEachAlone(instances, model, propagation, outcome))
         return r;
-    if (const int r = proveCycleRoom(instances, model, outcome))
-        return r;
     const PropagationFailure failure = propagation.run();
     trace("search propagation:", propagation.portRuns(), "port narrowings");
     if (failure.kind == PropagationFailure::PortOverload)
@@ -140,13 +175,17 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
         return refuse(outcome,
                       squeezedReason(instances[model.hopInstance[failure.hop]], model, failure.hop),
                       squeezedDetails(instances, model, failure.hop));
+    if (const int r = proveCycleRoom(instances, model, outcome))
+        return r;
     if (const int r = proveCyclePositions(instances, model, outcome))
         return r;
 
     SearchLimits limits;
     limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());
     limits.seconds = budget.seconds;
-    RepairSearch search(model);
+    SearchModel candidates = model;
+    limitCandidates(candidates);
+    RepairSearch search(candidates);
     std::vector<int32_t> slots;
     const SearchOutcome found = search.run(limits, slots);
     outcome.iterations = found.steps;
@@ -154,7 +193,7 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     if (!found.planned)
         return refuse(
             outcome, limitReason(model, found, limits), limitDetails(instances, model, found));
-    fixWindows(model, slots, input.instances);
+    fixWindows(candidates, slots, input.instances);
     return Success;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vivivu {
 
@@ -63,35 +65,44 @@ std::string passedTwice(const TTStreamInstance &instance)
 {
     for (size_t p = 0; p < instance.paths.size(); ++p) {
         const DataPath &path = instance.paths[p];
-        std::vector<uint32_t> seen{key(path.talkerID, path.outport)};
+        std::unordered_set<uint32_t> seen{key(path.talkerID, path.outport)};
         for (const BridgeHop &bridge : path.bridges) {
-            const uint32_t k = key(bridge.nodeID, bridge.outport);
-            if (std::find(seen.begin(), seen.end(), k) != seen.end())
+            if (!seen.insert(key(bridge.nodeID, bridge.outport)).second)
                 return "its path " + std::to_string(p + 1) + " passes "
                        + portName(bridge.nodeID, bridge.outport) + " twice";
-            seen.push_back(k);
         }
     }
     return {};
 }
 
+// Windows of one hop, in the order of the first of them: the first with the
+// latest start and the first with the earliest end.
 std::string windowsThatDoNotMeet(const std::vector<WindowOf> &windows)
 {
+    struct Extremes
+    {
+        const WindowOf *latestStart;
+        const WindowOf *earliestEnd;
+    };
+    std::vector<Extremes> hops;
+    std::unordered_map<uint32_t, size_t> index;
     for (const WindowOf &w : windows) {
-        const WindowOf *latestStart = &w;
-        const WindowOf *earliestEnd = &w;
-        for (const WindowOf &other : windows) {
-            if (other.key != w.key)
-                continue;
-            if (other.window.start > latestStart->window.start)
-                latestStart = &other;
-            if (other.window.end < earliestEnd->window.end)
-                earliestEnd = &other;
+        const auto [it, fresh] = index.emplace(w.key, hops.size());
+        if (fresh) {
+            hops.push_back({&w, &w});
+            continue;
         }
-        if (latestStart->window.start > earliestEnd->window.end)
-            return "its windows " + windowText(earliestEnd->window) + " at " + earliestEnd->where
-                   + " and " + windowText(latestStart->window) + " at " + latestStart->where
-                   + " do not meet";
+        Extremes &e = hops[it->second];
+        if (w.window.start > e.latestStart->window.start)
+            e.latestStart = &w;
+        if (w.window.end < e.earliestEnd->window.end)
+            e.earliestEnd = &w;
+    }
+    for (const Extremes &e : hops) {
+        if (e.latestStart->window.start > e.earliestEnd->window.end)
+            return "its windows " + windowText(e.earliestEnd->window) + " at "
+                   + e.earliestEnd->where + " and " + windowText(e.latestStart->window) + " at "
+                   + e.latestStart->where + " do not meet";
     }
     return {};
 }

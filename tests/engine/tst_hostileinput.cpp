@@ -1,0 +1,221 @@
+// The engine under hostile and extreme input: inputs that once crashed, hung,
+// exhausted the memory or gave a wrong result, as a user's tools or a damaged
+// file would present them. Each ends with a documented result code and a
+// reason a user can act on, for both planners. Small ones are written here as
+// files; large ones are generated.
+
+#include "enginetestsupport.h"
+#include "hsfixture.h"
+#include "io/inputxml.h"
+#include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
+
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+
+using namespace vivivu;
+
+namespace {
+
+struct Expected
+{
+    int code = 0;
+    std::string reason; // a part of the reason; empty after success
+};
+
+struct Case
+{
+    // Writes the working files: an input file, or only an intermediate file.
+    std::function<void()> write;
+    bool fromIntermediate = false;
+    Expected preprocessing; // when the case starts from the input file
+    Expected conflictResolution;
+    Expected search;
+};
+
+constexpr int32_t Largest = std::numeric_limits<int32_t>::max();
+
+std::string window(int64_t start, int64_t end)
+{
+    return "[" + std::to_string(start) + "," + std::to_string(end) + "]";
+}
+
+HsBridge bridge(int node, int outport, const std::string &win)
+{
+    return HsBridge{node, 1, outport, win};
+}
+
+void writeInput(const InputFileTexts &input)
+{
+    std::filesystem::create_directories("ResourceXML");
+    std::string reason;
+    if (writeInputFile("ResourceXML/vsk_input.xml", input, reason) != 0)
+        qFatal("cannot write the input: %s", reason.c_str());
+}
+
+HostTexts host(const std::string &name, int id)
+{
+    return {name, std::to_string(id), "00:00:00:00:00:01", "1500", "4"};
+}
+
+SwitchTexts switchNode(const std::string &name, int id, int buffernum)
+{
+    return {name, std::to_string(id), "00:00:00:00:00:02", "8", "1500", std::to_string(buffernum)};
+}
+
+LinkTexts link(const std::string &a, int aPort, const std::string &b, int bPort)
+{
+    return {a, b, std::to_string(aPort), std::to_string(bPort), "1000"};
+}
+
+FlowTexts flow(int id,
+               const std::string &period,
+               int vlid,
+               const std::string &talker,
+               WindowBoundTexts txwin,
+               std::vector<ListenerTexts> listeners)
+{
+    FlowTexts f;
+    f.type = "TT";
+    f.flowID = std::to_string(id);
+    f.period = period;
+    f.size = "64";
+    f.vlid = std::to_string(vlid);
+    f.talkerName = talker;
+    f.txwin = std::move(txwin);
+    f.listeners = std::move(listeners);
+    return f;
+}
+
+// h1 -> s0 -> s1 -> ... -> h2 through `switches` switches with the buffer
+// count given, as virtual link 1.
+InputFileTexts line(int switches, int buffernum)
+{
+    InputFileTexts input;
+    input.hosts = {host("h1", 1), host("h2", 2)};
+    std::vector<std::string> path{"h1"};
+    for (int i = 0; i < switches; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        input.switches.push_back(switchNode(name, 10 + i, buffernum));
+        input.links.push_back(link(path.back(), path.size() == 1 ? 1 : 2, name, 1));
+        path.push_back(name);
+    }
+    input.links.push_back(link(path.back(), 2, "h2", 1));
+    path.push_back("h2");
+    input.virtualLinks.push_back({"1", {path}});
+    return input;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class tst_HostileInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endsWithAReason_data();
+    void endsWithAReason();
+};
+
+void tst_HostileInput::endsWithAReason_data()
+{
+    QTest::addColumn<Case>("c");
+
+    // B times the bridges of the path passes 2^31: the windows must not wrap.
+    QTest::newRow("a buffer bound beyond 32 bits along a long path")
+        << Case{[] {
+                    InputFileTexts input = line(32770, 65535);
+                    input.flows.push_back(
+                        flow(1, "10000000", 1, "h1", {"0", "1000"}, {{"h2", {"0", "10000000"}}}));
+                    writeInput(input);
+                },
+                false,
+                {0, ""},
+                {0, ""},
+                {0, ""}};
+
+    // The talker at the largest slot: the frame has no later slot to move on to.
+    QTest::newRow("a talker at the largest slot") << Case{
+        [] {
+            HsFixture hs;
+            const std::string top = window(Largest, Largest);
+            hs.instance(1, 0, {{1, 1, top, {bridge(10, 2, top)}, 20, 1, top}});
+            hs.instance(
+                2, 0, {{1, 1, window(Largest - 1, Largest), {bridge(10, 3, top)}, 21, 1, top}});
+            hs.write();
+        },
+        true,
+        {},
+        {-3, "plan check failed: a bridge transmits before the slot after it receives"},
+        {-3, "impossible even alone"}};
+
+    // Windows that end at the largest slot number, and a slot table that
+    // reaches it.
+    QTest::newRow("windows ending at the largest slot")
+        << Case{[] {
+                    HsFixture hs;
+                    hs.cycle("4294967295");
+                    for (int flow = 1; flow <= 2; ++flow)
+                        hs.instance(flow,
+                                    0,
+                                    {{1,
+                                      1,
+                                      window(Largest - 7, Largest - 3),
+                                      {bridge(10, 2, window(Largest - 6, Largest))},
+                                      19 + flow,
+                                      1,
+                                      window(Largest - 6, Largest)}});
+                    hs.write();
+                },
+                true,
+                {},
+                {0, ""},
+                {0, ""}};
+
+    QTest::newRow("a window bound beyond 32 bits") << Case{
+        [] {
+            HsFixture hs;
+            hs.instance(1, 0, {{1, 1, "[0,4294967296]", {bridge(10, 2, "[1,9]")}, 20, 1, "[1,9]"}});
+            hs.write();
+        },
+        true,
+        {},
+        {-1, "flow 1 seq 0: a talker schedtxwin \"[0,4294967296]\" does not fit the slot numbers"},
+        {-1, "does not fit the slot numbers"}};
+}
+
+void tst_HostileInput::endsWithAReason()
+{
+    QFETCH(Case, c);
+    ScopedWorkingDirectory wd;
+    c.write();
+    if (!c.fromIntermediate) {
+        TTPreprocessor pre;
+        QCOMPARE(pre.run(), c.preprocessing.code);
+        QVERIFY2(pre.reason.find(c.preprocessing.reason) != std::string::npos, pre.reason.c_str());
+        QCOMPARE(pre.reason.empty(), c.preprocessing.code == 0);
+        if (c.preprocessing.code != 0)
+            return;
+    }
+    for (const auto &[kind, expected] :
+         {std::pair{PlannerKind::ConflictResolution, c.conflictResolution},
+          std::pair{PlannerKind::Search, c.search}}) {
+        std::filesystem::remove("OutputXML/vsk_output.xml");
+        TTPlanner planner;
+        planner.options.kind = kind;
+        const int code = planner.run();
+        const std::string what
+            = (kind == PlannerKind::Search ? "search: " : "conflict resolution: ") + planner.reason;
+        QVERIFY2(code == expected.code, what.c_str());
+        QVERIFY2(planner.reason.find(expected.reason) != std::string::npos, what.c_str());
+        QVERIFY2(planner.reason.empty() == (expected.code == 0), what.c_str());
+        QCOMPARE(std::filesystem::exists("OutputXML/vsk_output.xml"), expected.code == 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_HostileInput)
+#include "tst_hostileinput.moc"
