@@ -52,6 +52,7 @@ is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 
 struct Options
 {
+    bool inDirectory = false;
     std::string directory;
     bool verbose = false;
     bool explain = false;
@@ -92,6 +93,7 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "--explain") {
             options.explain = true;
         } else if (arg == "-C" && hasValue) {
+            options.inDirectory = true;
             options.directory = argv[++i];
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
@@ -151,9 +153,12 @@ int main(int argc, char **argv)
     Options options;
     if (!parseOptions(argc, argv, options))
         return UsageError;
-    if (!options.directory.empty()) {
+    if (options.inDirectory) {
         std::error_code error;
-        std::filesystem::current_path(options.directory, error);
+        if (options.directory.empty())
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        else
+            std::filesystem::current_path(options.directory, error);
         if (error) {
             std::cerr << "vivivu-plan: cannot work in '" << options.directory
                       << "': " << error.message() << '\n';

@@ -132,6 +132,14 @@ private:
         }
         if (path.bridges.empty())
             return "a path without bridge";
+        // A path that leaves one node through one port twice cannot transmit
+        // there in two slots.
+        std::unordered_set<uint32_t> ports{uint32_t(path.talkerID) << 16 | path.outport};
+        for (const BridgeHop &bridge : path.bridges) {
+            if (!ports.insert(uint32_t(bridge.nodeID) << 16 | bridge.outport).second)
+                return instanceName(*current) + ": a path passes "
+                       + portName(bridge.nodeID, bridge.outport) + " twice";
+        }
 
         const XMLElement *listener = p.FirstChildElement("listener");
         if (!listener || !has(*listener, {"nodeID", "inport", "schedrxwin"}))
@@ -172,8 +180,19 @@ int readHsFile(const std::string &path, HsFile &file, std::string &reason)
     const XMLElement *flows = root ? root->FirstChildElement("flows") : nullptr;
     if (!cycle || !slotLen || !flows)
         return refuse("no schedCycle, slotLen or flows");
-    file.schedCycle = uint32_t(parseLeadingInt64(elementText(*cycle)));
-    file.slotLen = uint32_t(parseLeadingInt64(elementText(*slotLen)));
+    const int64_t cycleValue = parseLeadingInt64(elementText(*cycle));
+    const int64_t slotLenValue = parseLeadingInt64(elementText(*slotLen));
+    const auto microseconds = [](int64_t v) {
+        return v >= 1 && v <= int64_t(std::numeric_limits<uint32_t>::max());
+    };
+    const auto outOfRange = [](const char *name, const XMLElement &e) {
+        return std::string(name) + " \"" + std::string(elementText(e))
+               + "\" is not from 1 to 4294967295 microseconds";
+    };
+    if (!microseconds(slotLenValue))
+        return refuse(outOfRange("slotLen", *slotLen));
+    file.schedCycle = uint32_t(cycleValue);
+    file.slotLen = uint32_t(slotLenValue);
 
     InstanceReader reader;
     std::unordered_set<uint32_t> seen;
@@ -194,6 +213,9 @@ int readHsFile(const std::string &path, HsFile &file, std::string &reason)
     });
     if (!problem.empty())
         return refuse(problem);
+    // Without instances nothing repeats: a network without flows has the cycle 0.
+    if (!file.instances.empty() && !microseconds(cycleValue))
+        return refuse(outOfRange("schedCycle", *cycle));
     trace("parsing vsk_hs.xml end----------");
     trace("Parsing vsk_hs.xml End----------");
     return Success;

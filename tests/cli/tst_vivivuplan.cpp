@@ -68,6 +68,7 @@ class tst_VivivuPlan : public QObject
 private slots:
     void run_data();
     void run();
+    void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
 };
 
@@ -151,11 +152,20 @@ void tst_VivivuPlan::run()
     }
 }
 
+void tst_VivivuPlan::workingDirectoryMustExist_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/vivivu");
+    QTest::newRow("empty") << QString();
+}
+
 void tst_VivivuPlan::workingDirectoryMustExist()
 {
-    const Run result = plan({QStringLiteral("-C"), QStringLiteral("/nonexistent/vivivu")});
+    QFETCH(QString, directory);
+    const Run result = plan({QStringLiteral("-C"), directory});
     QCOMPARE(result.exitCode, 64);
-    QVERIFY(result.err.contains(QStringLiteral("cannot work in '/nonexistent/vivivu'")));
+    QVERIFY(
+        result.err.contains(QStringLiteral("cannot work in '") + directory + QLatin1Char('\'')));
 }
 
 QTEST_GUILESS_MAIN(tst_VivivuPlan)

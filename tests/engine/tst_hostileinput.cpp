@@ -176,6 +176,51 @@ void tst_HostileInput::endsWithAReason_data()
                 {0, ""},
                 {0, ""}};
 
+    // Once planned without a reason by the one planner and searched for
+    // minutes by the other.
+    QTest::newRow("a path through one port twice")
+        << Case{[] {
+                    HsFixture hs;
+                    for (int seq = 0; seq < 1001; ++seq)
+                        hs.instance(1,
+                                    seq,
+                                    {{1,
+                                      1,
+                                      "[0,1000000]",
+                                      {bridge(10, 2, "[1,1000000]"),
+                                       bridge(11, 2, "[2,1000000]"),
+                                       bridge(10, 2, "[3,1000000]")},
+                                      20,
+                                      1,
+                                      "[4,1000000]"}});
+                    hs.write();
+                },
+                true,
+                {},
+                {-1, "flow 1 seq 0: a path passes node 10 port 2 twice"},
+                {-1, "flow 1 seq 0: a path passes node 10 port 2 twice"}};
+
+    // With B = 1 the two paths reach listener 20 one bridge apart, so its two
+    // last bridges cannot transmit in one slot; propagation once closed in on
+    // that one slot per round across windows of two billion slots.
+    QTest::newRow("paths that cannot meet at their listener") << Case{
+        [] {
+            HsFixture hs;
+            const std::string wide = "[0,2000000000]";
+            for (int seq = 0; seq < 20; ++seq)
+                hs.instance(
+                    1,
+                    seq,
+                    {{1, 1, wide, {bridge(10, 2, wide)}, 20, 1, wide, 1},
+                     {1, 1, wide, {bridge(11, 2, wide), bridge(12, 2, wide)}, 20, 1, wide, 1}});
+            hs.write();
+        },
+        true,
+        {},
+        {-3, "plan check failed: "},
+        {-3,
+         "instances are impossible even alone, e.g. flow 1 seq 0: its windows are incompatible"}};
+
     QTest::newRow("a window bound beyond 32 bits") << Case{
         [] {
             HsFixture hs;

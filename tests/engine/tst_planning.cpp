@@ -424,6 +424,28 @@ void tst_Planning::intermediateFileRefusals_data()
         << hs << edited("<schedrxwin>[1,9]</schedrxwin>", "") << -1 << parse;
     QTest::newRow("window without comma") << hs << edited("[0,2]", "[0 2]") << -1 << parse;
 
+    QTest::newRow("slot length 0")
+        << hs << edited("<slotLen>200</slotLen>", "<slotLen>0</slotLen>") << -1 << parse;
+    QTest::newRow("negative cycle")
+        << hs << edited("<schedCycle>4000</schedCycle>", "<schedCycle>-4000</schedCycle>") << -1
+        << parse;
+    QTest::newRow("cycle beyond 32 bits")
+        << hs << edited("<schedCycle>4000</schedCycle>", "<schedCycle>4294967296</schedCycle>")
+        << -1 << parse;
+
+    HsFixture samePortTwice;
+    samePortTwice.instance(
+        1,
+        0,
+        {{1,
+          1,
+          "[0,2]",
+          {bridge(10, 2, "[1,9]"), bridge(11, 2, "[2,9]"), bridge(10, 2, "[3,9]")},
+          20,
+          1,
+          "[4,9]"}});
+    QTest::newRow("a path through one port twice") << hs << samePortTwice.text() << -1 << parse;
+
     HsFixture twice;
     twice.instance(1, 0, {{1, 1, "[0,2]", {bridge(10, 2, "[1,9]")}, 20, 1, "[1,9]"}});
     twice.instance(1, 0, {{1, 1, "[3,4]", {bridge(10, 2, "[4,9]")}, 20, 1, "[4,9]"}});
@@ -471,8 +493,9 @@ void tst_Planning::numbersReadTheCWay()
 
 void tst_Planning::emptyIntermediateFile()
 {
+    // A network without flows has the cycle 0; nothing is planned.
     ScopedWorkingDirectory wd;
-    HsFixture().write();
+    HsFixture().cycle("0").write();
     TTPlanner planner;
     QCOMPARE(planner.run(), 0);
     QCOMPARE(planner.iterations, uint64_t(0));
