@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ Options:
                     search planner, propagation and repair search over whole
                     instances, which finds a plan where the conflict-resolution
                     planner gives up, or proves that there is none
-  --time-limit S    let the search planner give up after S seconds (default 10)
+  --time-limit S    let the search planner give up after S seconds (default 10),
+                    its propagation and proofs included
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
                     planner finds a plan
@@ -47,7 +49,8 @@ On success one summary line goes to stdout and the exit status is 0. On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
--4 (a file could not be written). A wrong option or DIR exits with 64.
+-4 (a file could not be written); a network too large for the memory ends
+with 1. A wrong option or DIR exits with 64.
 )";
 
 struct Options
@@ -146,6 +149,35 @@ void explainWithSearch(const vivivu::PlannerOptions &conflictResolution)
     }
 }
 
+int plan(const Options &options, vivivu::Phase &phase)
+{
+    vivivu::PlanningReport report;
+    const vivivu::PlanningRunResult result = vivivu::runPlanning(
+        vivivu::enginePhases(options.planner, &report), [&phase](vivivu::RunStep step) {
+            if (step == vivivu::RunStep::PlanningStarts)
+                phase = vivivu::Phase::Planning;
+        });
+    const int code = result.outcome.code;
+    const bool search = options.planner.kind == vivivu::PlannerKind::Search;
+    if (code != 0) {
+        const int status = reportFailure(result.phase, code, result.outcome.reason);
+        if (options.explain && result.phase == vivivu::Phase::Planning
+            && code == vivivu::Unschedulable) {
+            printExplanation(report.explanation);
+            if (!search)
+                explainWithSearch(options.planner);
+        }
+        return status;
+    }
+
+    const uint64_t cycle = report.clusterCycle;
+    std::cout << "planned " << report.flows << " flows, " << report.instances
+              << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
+              << " slots, " << report.portCount << " ports, " << report.iterations
+              << (search ? " placements\n" : " iterations\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,26 +200,15 @@ int main(int argc, char **argv)
     if (options.verbose)
         vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
 
-    vivivu::PlanningReport report;
-    const vivivu::PlanningRunResult result
-        = vivivu::runPlanning(vivivu::enginePhases(options.planner, &report));
-    const int code = result.outcome.code;
-    const bool search = options.planner.kind == vivivu::PlannerKind::Search;
-    if (code != 0) {
-        const int status = reportFailure(result.phase, code, result.outcome.reason);
-        if (options.explain && result.phase == vivivu::Phase::Planning
-            && code == vivivu::Unschedulable) {
-            printExplanation(report.explanation);
-            if (!search)
-                explainWithSearch(options.planner);
-        }
-        return status;
+    // A network too large for this machine's memory ends as a failure of the
+    // phase that ran out, like a network too large to plan at all.
+    vivivu::Phase phase = vivivu::Phase::Preprocessing;
+    try {
+        return plan(options, phase);
+    } catch (const std::bad_alloc &) {
+        const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
+        std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
+                  << " failed (-1): " << message.text << " (" << message.gloss << ")\n";
+        return 1;
     }
-
-    const uint64_t cycle = report.clusterCycle;
-    std::cout << "planned " << report.flows << " flows, " << report.instances
-              << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
-              << " slots, " << report.portCount << " ports, " << report.iterations
-              << (search ? " placements\n" : " iterations\n");
-    return 0;
 }

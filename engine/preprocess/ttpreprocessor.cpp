@@ -141,6 +141,7 @@ int checkClusterCycle(TTPreprocessor &pre)
     if (pre.clusterCycle > std::numeric_limits<uint32_t>::max())
         return refuse("the cluster cycle of the flow periods exceeds 4294967295 microseconds");
     uint64_t total = 0;
+    uint64_t hops = 0;
     for (const TTFlow &flow : pre.flows) {
         const uint64_t count = pre.clusterCycle / flow.period;
         if (count > MaxInstancesPerFlow)
@@ -148,12 +149,21 @@ int checkClusterCycle(TTPreprocessor &pre)
                           + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
                           + " microseconds; at most 65536 are possible");
         total += count;
+        uint64_t perInstance = 0;
+        for (const DataPath &path : flow.paths)
+            perInstance += path.bridges.size() + 2;
+        hops += count * perInstance;
     }
     if (total > MaxInstances)
         return refuse("the flows have " + std::to_string(total)
                       + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
                       + " microseconds; at most " + std::to_string(MaxInstances)
                       + " can be planned");
+    if (hops > MaxHops)
+        return refuse("the " + std::to_string(total) + " instances of the flows have "
+                      + std::to_string(hops)
+                      + " hops on their paths (talkers, bridges and listeners); at most "
+                      + std::to_string(MaxHops) + " can be planned");
     return Success;
 }
 

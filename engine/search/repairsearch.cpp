@@ -1,7 +1,6 @@
 #include "search/repairsearch.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <iterator>
 
@@ -53,8 +52,6 @@ void RepairSearch::enqueue(uint32_t instance)
 
 SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t> &slots)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     SearchOutcome outcome;
     slots.assign(m.hopCount(), 0);
     for (uint32_t i = 0; i < m.instanceCount(); ++i)
@@ -62,8 +59,7 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
     while (!queue.empty()) {
         if (outcome.steps >= limits.steps)
             break;
-        if (outcome.steps % 256 == 0
-            && std::chrono::duration<double>(Clock::now() - start).count() > limits.seconds) {
+        if (limits.deadline && limits.deadline->passed()) {
             outcome.outOfTime = true;
             break;
         }

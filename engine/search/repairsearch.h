@@ -13,6 +13,7 @@
 // cycle.
 
 #include "search/hopplacement.h"
+#include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 #include "search/tiebreakrandom.h"
 
@@ -26,6 +27,8 @@ struct SearchLimits
 {
     uint64_t steps = 0; // placements
     double seconds = 0;
+    // The end of the search phase, looked at before every placement.
+    const SearchDeadline *deadline = nullptr;
 };
 
 struct SearchOutcome

@@ -31,14 +31,25 @@ int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string
 
 // Narrows every instance along its own gaps; the instances left without a
 // placement even with every port to themselves prove that there is no plan.
+int refuseOutOfTime(PlanningOutcome &outcome, const SearchDeadline &deadline, const char *during)
+{
+    return refuse(
+        outcome,
+        outOfTimeReason(deadline.seconds(), during),
+        {"the search placed no instance: the time ran out while it " + std::string(during)});
+}
+
 int proveEachAlone(const std::vector<TTStreamInstance> &instances,
                    SearchModel &model,
                    Propagation &propagation,
+                   const SearchDeadline &deadline,
                    PlanningOutcome &outcome)
 {
     std::vector<uint32_t> impossible;
     std::vector<std::string> reasons;
     for (uint32_t i = 0; i < model.instanceCount(); ++i) {
+        if (deadline.passed())
+            return refuseOutOfTime(outcome, deadline, "narrowed each instance along its paths");
         uint32_t emptyHop = model.hopBegin[i];
         bool possible = true;
         for (uint32_t hop = model.hopBegin[i]; possible && hop < model.hopBegin[i + 1]; ++hop)
@@ -62,6 +73,7 @@ int proveCycleRoom(const std::vector<TTStreamInstance> &instances,
                    const SearchModel &model,
                    PlanningOutcome &outcome)
 {
+    // One look at every port: linear.
     for (uint32_t p = 0; p < model.ports.size(); ++p) {
         const uint64_t hops = model.portBegin[p + 1] - model.portBegin[p];
         if (hops > model.cycle.capacity())
@@ -79,6 +91,7 @@ int proveCycleRoom(const std::vector<TTStreamInstance> &instances,
 // interval, and each hop's arc lies inside it at most once.
 int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
                         const SearchModel &model,
+                        const SearchDeadline &deadline,
                         PlanningOutcome &outcome)
 {
     const int64_t C = int64_t(model.cycle.slotsPerCycle());
@@ -88,6 +101,8 @@ int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
     for (uint32_t p = 0; p < model.ports.size(); ++p) {
         if (model.portBegin[p + 1] - model.portBegin[p] < 2)
             continue;
+        if (deadline.passed())
+            return refuseOutOfTime(outcome, deadline, "compared the ports with the cycle");
         arcs.clear();
         for (uint32_t k = model.portBegin[p]; k < model.portBegin[p + 1]; ++k) {
             const SlotRange r = model.range[model.portHops[k]];
@@ -109,7 +124,7 @@ int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
 
 // How many slots the placement of one instance weighs at most, and at least
 // per hop: the repair search costs memory and time by the slots it weighs.
-constexpr uint64_t PlacementSlots = uint64_t(1) << 22;
+constexpr uint64_t PlacementSlots = uint64_t(1) << 16;
 constexpr int64_t FewestCandidates = 64;
 
 // The slots the repair search tries for each hop: the first of its range, as
@@ -118,10 +133,12 @@ constexpr int64_t FewestCandidates = 64;
 // range of millions of slots is thus weighed in part; ranges of ordinary
 // windows stay whole. Cutting only upper bounds keeps every lower bound, and
 // the lower bounds of consistent ranges are a placement, so no range empties.
-void limitCandidates(SearchModel &model)
+bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
 {
     Propagation along(model);
     for (uint32_t i = 0; i < model.instanceCount(); ++i) {
+        if (deadline.passed())
+            return false;
         const uint32_t first = model.hopBegin[i], end = model.hopBegin[i + 1];
         const int64_t perHop
             = std::max<int64_t>(FewestCandidates, int64_t(PlacementSlots / (end - first)));
@@ -140,6 +157,7 @@ void limitCandidates(SearchModel &model)
         if (cut)
             along.narrowInstance(i, emptyHop);
     }
+    return true;
 }
 
 } // namespace
@@ -147,6 +165,7 @@ void limitCandidates(SearchModel &model)
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
+    const SearchDeadline deadline(budget.seconds);
     const std::vector<TTStreamInstance> &instances = input.instances;
     SearchModel model = buildSearchModel(
         instances, input.maxSlot, input.bufferBound, SlotCycle(input.schedCycle, input.slotLen));
@@ -163,10 +182,12 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
           model.maxSlot);
 
     Propagation propagation(model);
-    if (const int r = proveEachAlone(instances, model, propagation, outcome))
+    if (const int r = proveEachAlone(instances, model, propagation, deadline, outcome))
         return r;
-    const PropagationFailure failure = propagation.run();
+    const PropagationFailure failure = propagation.run(&deadline);
     trace("search propagation:", propagation.portRuns(), "port narrowings");
+    if (failure.kind == PropagationFailure::OutOfTime)
+        return refuseOutOfTime(outcome, deadline, "narrowed the windows by the ports");
     if (failure.kind == PropagationFailure::PortOverload)
         return refuse(outcome,
                       overloadReason(model, failure.port, failure.overload),
@@ -177,14 +198,16 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
                       squeezedDetails(instances, model, failure.hop));
     if (const int r = proveCycleRoom(instances, model, outcome))
         return r;
-    if (const int r = proveCyclePositions(instances, model, outcome))
+    if (const int r = proveCyclePositions(instances, model, deadline, outcome))
         return r;
 
     SearchLimits limits;
     limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());
     limits.seconds = budget.seconds;
+    limits.deadline = &deadline;
     SearchModel candidates = model;
-    limitCandidates(candidates);
+    if (!limitCandidates(candidates, deadline))
+        return refuseOutOfTime(outcome, deadline, "chose the slots to try");
     RepairSearch search(candidates);
     std::vector<int32_t> slots;
     const SearchOutcome found = search.run(limits, slots);

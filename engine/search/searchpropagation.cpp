@@ -98,7 +98,7 @@ void Propagation::markInstance(uint32_t instance)
     }
 }
 
-PropagationFailure Propagation::run()
+PropagationFailure Propagation::run(const SearchDeadline *deadline)
 {
     PropagationFailure failure;
     for (uint32_t p = 0; p < m.ports.size(); ++p)
@@ -110,6 +110,10 @@ PropagationFailure Propagation::run()
         dirtyPorts.clear();
         for (const uint32_t p : ports) {
             portQueued[p] = 0;
+            if (deadline && deadline->passed()) {
+                failure.kind = PropagationFailure::OutOfTime;
+                return failure;
+            }
             if (!narrowPort(p)) {
                 scratch.clear();
                 for (uint32_t k = m.portBegin[p]; k < m.portBegin[p + 1]; ++k)
@@ -124,6 +128,10 @@ PropagationFailure Propagation::run()
         dirtyInstances.clear();
         for (const uint32_t i : instances) {
             instanceQueued[i] = 0;
+            if (deadline && deadline->passed()) {
+                failure.kind = PropagationFailure::OutOfTime;
+                return failure;
+            }
             const uint32_t first = m.hopBegin[i];
             before.assign(m.range.begin() + first, m.range.begin() + m.hopBegin[i + 1]);
             if (!narrowInstance(i, failure.hop)) {

@@ -296,6 +296,14 @@ std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &in
     return lines;
 }
 
+std::string outOfTimeReason(double seconds, const char *during)
+{
+    std::ostringstream limit;
+    limit << seconds;
+    return "no plan found within the limit: the time limit of " + limit.str()
+           + " s ran out while the search " + during + ", before it placed any instance";
+}
+
 std::string
 limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits)
 {

@@ -57,6 +57,10 @@ std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &in
                                          const SearchModel &model,
                                          uint32_t hop);
 
+// The time limit ran out before the repair search placed anything; `during`
+// says what the search was doing ("narrowed the windows by the ports").
+std::string outOfTimeReason(double seconds, const char *during);
+
 std::string
 limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits);
 std::vector<std::string> limitDetails(const std::vector<TTStreamInstance> &instances,

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -49,9 +51,30 @@ struct Run
     QString err;
 };
 
-Run plan(const QStringList &arguments)
+// A process whose address space is limited, so that planning runs out of memory.
+class LimitedProcess : public QProcess
 {
-    QProcess process;
+public:
+    explicit LimitedProcess(rlim_t bytes)
+        : bytes(bytes)
+    {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (bytes > 0) {
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    }
+
+private:
+    rlim_t bytes;
+};
+
+Run plan(const QStringList &arguments, rlim_t memory = 0)
+{
+    LimitedProcess process(memory);
     process.start(QStringLiteral(VIVIVU_PLAN_PROGRAM), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(),
@@ -68,6 +91,7 @@ class tst_VivivuPlan : public QObject
 private slots:
     void run_data();
     void run();
+    void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
 };
@@ -149,6 +173,43 @@ void tst_VivivuPlan::run()
     if (exitCode != 64) {
         QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), planWritten);
         QVERIFY(readWorkingFile("OutputXML/vsk_hs.xml") != "earlier");
+    }
+}
+
+void tst_VivivuPlan::outOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
+    // One flow of 1000 instances to 50 listeners: a 50 MB intermediate file,
+    // which planning cannot read within 100 MB.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h0", 1, 4).switchNode("s1", 1000, 4).link("h0", 1, "s1", 1);
+    std::vector<std::string> paths;
+    std::vector<ListenerSpec> listeners;
+    for (int i = 1; i <= 50; ++i) {
+        const std::string name = "h" + std::to_string(i);
+        f.host(name, 1 + i, 4).link("s1", 1 + i, name, 1);
+        paths.push_back("h0,s1," + name);
+        listeners.push_back({name, "[0,1000]"});
+    }
+    f.virtualLink(1, paths);
+    f.flow(1, 400, 1, "h0", "[0,200]", listeners);
+    f.flow(2, 400000, 1, "h0", "[200,400]", listeners);
+    f.write();
+
+    for (const char *planner : {"conflict", "search"}) {
+        const Run result = plan({QStringLiteral("-C"),
+                                 wd.path(),
+                                 QStringLiteral("--planner"),
+                                 QString::fromLatin1(planner)},
+                                100 << 20);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral(
+                     "planning failed (-1): 内存不足，无法规划此网络 (not enough memory to plan "
+                     "this network)")),
+                 qPrintable(result.err));
     }
 }
 

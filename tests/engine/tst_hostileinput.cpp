@@ -108,6 +108,38 @@ InputFileTexts line(int switches, int buffernum)
     return input;
 }
 
+// h0 -> s1 -> h1 as virtual link 1, and on it one flow per entry: its period
+// and its talker's and listener's windows, in microseconds.
+struct FlowSpec
+{
+    std::string period;
+    WindowBoundTexts txwin;
+    WindowBoundTexts rxwin;
+};
+
+InputFileTexts onePath(const std::vector<FlowSpec> &flows, int listeners = 1)
+{
+    InputFileTexts input;
+    input.hosts.push_back(host("h0", 1));
+    input.switches.push_back(switchNode("s1", 1000, 4));
+    input.links.push_back(link("h0", 1, "s1", 1));
+    VirtualLinkTexts vl{"1", {}};
+    for (int i = 1; i <= listeners; ++i) {
+        const std::string name = "h" + std::to_string(i);
+        input.hosts.push_back(host(name, 1 + i));
+        input.links.push_back(link("s1", 1 + i, name, 1));
+        vl.datapaths.push_back({"h0", "s1", name});
+    }
+    input.virtualLinks.push_back(vl);
+    for (size_t f = 0; f < flows.size(); ++f) {
+        std::vector<ListenerTexts> to;
+        for (int i = 1; i <= listeners; ++i)
+            to.push_back({"h" + std::to_string(i), flows[f].rxwin});
+        input.flows.push_back(flow(int(f + 1), flows[f].period, 1, "h0", flows[f].txwin, to));
+    }
+    return input;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -131,6 +163,102 @@ void tst_HostileInput::endsWithAReason_data()
                     InputFileTexts input = line(32770, 65535);
                     input.flows.push_back(
                         flow(1, "10000000", 1, "h1", {"0", "1000"}, {{"h2", {"0", "10000000"}}}));
+                    writeInput(input);
+                },
+                false,
+                {0, ""},
+                {0, ""},
+                {0, ""}};
+
+    // A slot table to the largest slot number, once laid out in full.
+    QTest::newRow("two instances at the largest slot") << Case{
+        [] {
+            HsFixture hs;
+            const std::string top = window(Largest, Largest);
+            for (int flow = 1; flow <= 2; ++flow)
+                hs.instance(flow, 0, {{1, 1, top, {bridge(10, 2, top)}, 19 + flow, 1, top}});
+            hs.write();
+        },
+        true,
+        {},
+        {-3, "the search for a free slot in its window [2147483647,2147483647] ran past the last"},
+        {-3, "impossible even alone"}};
+
+    QTest::newRow("one window over every slot number")
+        << Case{[] {
+                    HsFixture hs;
+                    const std::string all = window(0, Largest);
+                    hs.instance(1, 0, {{1, 1, all, {bridge(10, 2, all)}, 20, 1, all}});
+                    hs.write();
+                },
+                true,
+                {},
+                {-3, "plan check failed: a bridge transmits before the slot after it receives"},
+                {0, ""}};
+
+    const FlowSpec everySlot{"2147483647", {"0", "2147483647"}, {"0", "2147483647"}};
+    QTest::newRow("200 flows with windows over every slot number")
+        << Case{[everySlot] { writeInput(onePath(std::vector<FlowSpec>(200, everySlot))); },
+                false,
+                {0, ""},
+                {0, ""},
+                {0, ""}};
+
+    const FlowSpec nearTheTop{
+        "2147483600", {"2147000000", "2147483647"}, {"2147000000", "2147483647"}};
+    QTest::newRow("2000 flows with windows near the largest slot")
+        << Case{[nearTheTop] { writeInput(onePath(std::vector<FlowSpec>(2000, nearTheTop))); },
+                false,
+                {0, ""},
+                {0, ""},
+                {0, ""}};
+
+    // One virtual link of 50 paths: 65,537 instances would write an
+    // intermediate file of gigabytes.
+    QTest::newRow("more hops than can be planned") << Case{
+        [] {
+            writeInput(onePath(
+                {{"200", {"0", "200"}, {"0", "1000"}}, {"13107200", {"200", "400"}, {"0", "1000"}}},
+                50));
+        },
+        false,
+        {-1,
+         "the 65537 instances of the flows have 9830550 hops on their paths (talkers, bridges and "
+         "listeners); at most 1000000 can be planned"},
+        {},
+        {}};
+
+    // Conflict resolution at one port of 16,385 instances: once a scan of
+    // every later instance for each.
+    QTest::newRow("16385 instances at one port")
+        << Case{[] {
+                    writeInput(onePath({{"200", {"0", "200"}, {"0", "800"}},
+                                        {"3276800", {"0", "200"}, {"0", "800"}}}));
+                },
+                false,
+                {0, ""},
+                {-3, "flow 2 seq 0 at node 1 port 1: no free slot in its window [0,0]"},
+                {-3, "port overload at node 1 port 1: 2 instances need slots 0..0"}};
+
+    // The reason of an overload: once quadratic in the instances at the port.
+    QTest::newRow("32769 instances overloading one port")
+        << Case{[] {
+                    writeInput(onePath({{"200", {"0", "200"}, {"0", "800"}},
+                                        {"200", {"0", "200"}, {"0", "800"}},
+                                        {"3276800", {"0", "200"}, {"0", "800"}}}));
+                },
+                false,
+                {0, ""},
+                {-3, "no free slot in its window"},
+                {-3, "port overload at node 1 port 1: 32769 instances need slots 0..16383"}};
+
+    // Narrowing a hop shared by the paths of a flow: once quadratic in the
+    // length of the path.
+    QTest::newRow("a path of 60000 switches")
+        << Case{[] {
+                    InputFileTexts input = line(60000, 4);
+                    input.flows.push_back(
+                        flow(1, "100000000", 1, "h1", {"0", "1000"}, {{"h2", {"0", "100000000"}}}));
                     writeInput(input);
                 },
                 false,

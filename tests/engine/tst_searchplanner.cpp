@@ -220,7 +220,7 @@ private slots:
     void allDifferentAgreesWithBruteForce();
     void overloadAgreesWithBruteForce();
     void cheapestPlacementAgreesWithBruteForce();
-    void givesUpAtTheStepLimit();
+    void givesUpAtTheLimits();
     void samePlanEveryRun();
     void bothPlannersOnGeneratedNetworks();
 };
@@ -579,7 +579,7 @@ void tst_SearchPlanner::cheapestPlacementAgreesWithBruteForce()
     QVERIFY(placed[0] > 100 && placed[1] > 100);
 }
 
-void tst_SearchPlanner::givesUpAtTheStepLimit()
+void tst_SearchPlanner::givesUpAtTheLimits()
 {
     // With B = 1 and two slots per talker, the flows pairwise need different
     // talker slots (at node 1, and through equal delays at nodes 12 and 13): an
@@ -606,6 +606,16 @@ void tst_SearchPlanner::givesUpAtTheStepLimit()
     QCOMPARE(planner.iterations, uint64_t(500));
     QVERIFY(!planner.explanation.empty());
     QVERIFY(!std::filesystem::exists("OutputXML/vsk_output.xml"));
+
+    // The time limit holds from the start of the search, propagation included.
+    TTPlanner noTime;
+    noTime.options.timeLimitSeconds = 0;
+    QCOMPARE(planWith(noTime, PlannerKind::Search), -3);
+    QCOMPARE(noTime.reason,
+             std::string("no plan found within the limit: the time limit of 0 s ran out while the "
+                         "search narrowed each instance along its paths, before it placed any "
+                         "instance"));
+    QCOMPARE(noTime.iterations, uint64_t(0));
 }
 
 void tst_SearchPlanner::samePlanEveryRun()
