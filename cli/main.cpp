@@ -21,8 +21,8 @@ namespace {
 constexpr int UsageError = 64;
 
 const char *const Usage
-    = R"(Usage: vivivu-plan [-C DIR] [--planner conflict|search] [--time-limit S]
-                   [--explain] [--verbose]
+    = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
+                   [--time-limit S] [--explain] [--verbose]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -32,6 +32,10 @@ OutputXML/vsk_output.xml).
 
 Options:
   -C DIR            work in DIR instead of the current directory
+  --phase PHASE     all (the default): both phases as above; planning: plan the
+                    existing OutputXML/vsk_hs.xml (prepared elsewhere, or kept
+                    from an earlier run) without preprocessing, removing only
+                    OutputXML/vsk_output.xml
   --planner NAME    conflict (the default): the conflict-resolution planner,
                     port by port in order of conflict degree; search: the
                     search planner, propagation and repair search over whole
@@ -56,6 +60,7 @@ with 1. A wrong option or DIR exits with 64.
 struct Options
 {
     bool inDirectory = false;
+    bool planningOnly = false;
     std::string directory;
     bool verbose = false;
     bool explain = false;
@@ -98,6 +103,10 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "-C" && hasValue) {
             options.inDirectory = true;
             options.directory = argv[++i];
+        } else if (arg == "--phase" && hasValue) {
+            const std::string phase = argv[++i];
+            valid = phase == "all" || phase == "planning";
+            options.planningOnly = phase == "planning";
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
         } else if (arg == "--time-limit" && hasValue) {
@@ -153,10 +162,12 @@ int plan(const Options &options, vivivu::Phase &phase)
 {
     vivivu::PlanningReport report;
     const vivivu::PlanningRunResult result = vivivu::runPlanning(
-        vivivu::enginePhases(options.planner, &report), [&phase](vivivu::RunStep step) {
+        vivivu::enginePhases(options.planner, &report),
+        [&phase](vivivu::RunStep step) {
             if (step == vivivu::RunStep::PlanningStarts)
                 phase = vivivu::Phase::Planning;
-        });
+        },
+        options.planningOnly ? vivivu::RunFrom::IntermediateFile : vivivu::RunFrom::InputFile);
     const int code = result.outcome.code;
     const bool search = options.planner.kind == vivivu::PlannerKind::Search;
     if (code != 0) {
@@ -170,11 +181,15 @@ int plan(const Options &options, vivivu::Phase &phase)
         return status;
     }
 
-    const uint64_t cycle = report.clusterCycle;
-    std::cout << "planned " << report.flows << " flows, " << report.instances
-              << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
-              << " slots, " << report.portCount << " ports, " << report.iterations
-              << (search ? " placements\n" : " iterations\n");
+    // From the input file the figures are preprocessing's; from an
+    // intermediate file, what it held.
+    const size_t flows = options.planningOnly ? report.plannedFlows : report.flows;
+    const size_t instances = options.planningOnly ? report.plannedInstances : report.instances;
+    const uint64_t cycle = options.planningOnly ? report.schedCycle : report.clusterCycle;
+    const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
+    std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
+              << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
+              << " ports, " << report.iterations << (search ? " placements\n" : " iterations\n");
     return 0;
 }
 

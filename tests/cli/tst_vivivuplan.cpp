@@ -91,6 +91,8 @@ class tst_VivivuPlan : public QObject
 private slots:
     void run_data();
     void run();
+    void planningOnly_data();
+    void planningOnly();
     void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
@@ -140,6 +142,10 @@ void tst_VivivuPlan::run_data()
         << int(Network::Multicast)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("greedy")} << 64 << QString()
         << QStringLiteral("invalid value 'greedy' for --planner") << false;
+    QTest::newRow("unknown phase")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--phase"), QStringLiteral("preprocessing")} << 64
+        << QString() << QStringLiteral("invalid value 'preprocessing' for --phase") << false;
     QTest::newRow("unknown option")
         << int(Network::Multicast) << QStringList{QStringLiteral("-x")} << 64 << QString()
         << QStringLiteral("unknown argument '-x'") << false;
@@ -173,6 +179,67 @@ void tst_VivivuPlan::run()
     if (exitCode != 64) {
         QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), planWritten);
         QVERIFY(readWorkingFile("OutputXML/vsk_hs.xml") != "earlier");
+    }
+}
+
+void tst_VivivuPlan::planningOnly_data()
+{
+    QTest::addColumn<QString>("hs"); // the intermediate file's text; empty: none
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString planned = QStringLiteral(
+        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations\n");
+    const std::string multicast = readWorkingFile(fixturePath("multicast/expected/vsk_hs.xml"));
+    QTest::newRow("conflict-resolution planner")
+        << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
+    QTest::newRow("search planner")
+        << QString::fromStdString(multicast)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral(" placements\n") << QString();
+    QTest::newRow("no intermediate file")
+        << QString() << QStringList() << 2 << QString()
+        << QStringLiteral(
+               "planning failed (-2): 找不到vsk_hs.xml文件 (cannot find the intermediate "
+               "file)");
+    std::string noSlots = multicast;
+    noSlots.replace(noSlots.find("<slotLen>200</slotLen>"), 22, "<slotLen>0</slotLen>");
+    QTest::newRow("refused intermediate file")
+        << QString::fromStdString(noSlots) << QStringList() << 1 << QString()
+        << QStringLiteral("slotLen \"0\" is not from 1 to 4294967295 microseconds");
+}
+
+// Plans an intermediate file prepared elsewhere: no input file is read, the
+// intermediate file stays as it was, and only an earlier plan file goes.
+void tst_VivivuPlan::planningOnly()
+{
+    QFETCH(QString, hs);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    ScopedWorkingDirectory wd;
+    fs::create_directory("OutputXML");
+    if (!hs.isEmpty())
+        std::ofstream("OutputXML/vsk_hs.xml", std::ios::binary) << hs.toStdString();
+    std::ofstream("OutputXML/vsk_output.xml") << "earlier";
+
+    const Run result = plan(
+        QStringList{
+            QStringLiteral("-C"), wd.path(), QStringLiteral("--phase"), QStringLiteral("planning")}
+        + options);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    QCOMPARE(readWorkingFile("OutputXML/vsk_hs.xml"), hs.toStdString());
+    QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), exitCode == 0);
+    if (exitCode == 0 && options.isEmpty()) {
+        const std::string diff = firstXmlDifference(
+            "OutputXML/vsk_output.xml", fixturePath("multicast/expected/vsk_output.xml"));
+        QVERIFY2(diff.empty(), diff.c_str());
     }
 }
 
