@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 
+#include <new>
+
 namespace {
 
 // The status text is painted before the engine blocks the thread.
@@ -61,8 +63,26 @@ int PlanningDriver::run(QStatusBar &statusBar)
     running = true;
     const auto endOfRun = qScopeGuard([this] { running = false; });
 
-    const vivivu::PlanningRunResult result = vivivu::runPlanning(
-        phases, [&statusBar](vivivu::RunStep step) { announce(statusBar, statusText(step)); });
+    // A network too large for the memory ends as a failure of the phase that
+    // ran out, shown like any other.
+    vivivu::Phase phase = vivivu::Phase::Preprocessing;
+    vivivu::PlanningRunResult result;
+    try {
+        result = vivivu::runPlanning(phases, [&](vivivu::RunStep step) {
+            if (step == vivivu::RunStep::PlanningStarts)
+                phase = vivivu::Phase::Planning;
+            announce(statusBar, statusText(step));
+        });
+    } catch (const std::bad_alloc &) {
+        const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
+        MessageRequest request;
+        request.icon = QMessageBox::Warning;
+        request.title = QString::fromUtf8(message.title);
+        request.text = QString::fromUtf8(message.text);
+        request.details = QString::fromUtf8(message.gloss);
+        Prompts::showMessage(request);
+        return vivivu::ParseError;
+    }
     reportOutcome(result);
     return result.outcome.code;
 }

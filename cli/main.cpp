@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ namespace {
 constexpr int UsageError = 64;
 
 const char *const Usage
-    = R"(Usage: vivivu-plan [-C DIR] [--planner conflict|search] [--time-limit S]
-                   [--explain] [--verbose]
+    = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
+                   [--time-limit S] [--explain] [--verbose]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -31,12 +32,17 @@ OutputXML/vsk_output.xml).
 
 Options:
   -C DIR            work in DIR instead of the current directory
+  --phase PHASE     all (the default): both phases as above; planning: plan the
+                    existing OutputXML/vsk_hs.xml (prepared elsewhere, or kept
+                    from an earlier run) without preprocessing, removing only
+                    OutputXML/vsk_output.xml
   --planner NAME    conflict (the default): the conflict-resolution planner,
                     port by port in order of conflict degree; search: the
                     search planner, propagation and repair search over whole
                     instances, which finds a plan where the conflict-resolution
                     planner gives up, or proves that there is none
-  --time-limit S    let the search planner give up after S seconds (default 10)
+  --time-limit S    let the search planner give up after S seconds (default 10),
+                    its propagation and proofs included
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
                     planner finds a plan
@@ -47,11 +53,14 @@ On success one summary line goes to stdout and the exit status is 0. On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
--4 (a file could not be written). A wrong option or DIR exits with 64.
+-4 (a file could not be written); a network too large for the memory ends
+with 1. A wrong option or DIR exits with 64.
 )";
 
 struct Options
 {
+    bool inDirectory = false;
+    bool planningOnly = false;
     std::string directory;
     bool verbose = false;
     bool explain = false;
@@ -92,7 +101,12 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "--explain") {
             options.explain = true;
         } else if (arg == "-C" && hasValue) {
+            options.inDirectory = true;
             options.directory = argv[++i];
+        } else if (arg == "--phase" && hasValue) {
+            const std::string phase = argv[++i];
+            valid = phase == "all" || phase == "planning";
+            options.planningOnly = phase == "planning";
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
         } else if (arg == "--time-limit" && hasValue) {
@@ -144,28 +158,16 @@ void explainWithSearch(const vivivu::PlannerOptions &conflictResolution)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int plan(const Options &options, vivivu::Phase &phase)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options))
-        return UsageError;
-    if (!options.directory.empty()) {
-        std::error_code error;
-        std::filesystem::current_path(options.directory, error);
-        if (error) {
-            std::cerr << "vivivu-plan: cannot work in '" << options.directory
-                      << "': " << error.message() << '\n';
-            return UsageError;
-        }
-    }
-    if (options.verbose)
-        vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
-
     vivivu::PlanningReport report;
-    const vivivu::PlanningRunResult result
-        = vivivu::runPlanning(vivivu::enginePhases(options.planner, &report));
+    const vivivu::PlanningRunResult result = vivivu::runPlanning(
+        vivivu::enginePhases(options.planner, &report),
+        [&phase](vivivu::RunStep step) {
+            if (step == vivivu::RunStep::PlanningStarts)
+                phase = vivivu::Phase::Planning;
+        },
+        options.planningOnly ? vivivu::RunFrom::IntermediateFile : vivivu::RunFrom::InputFile);
     const int code = result.outcome.code;
     const bool search = options.planner.kind == vivivu::PlannerKind::Search;
     if (code != 0) {
@@ -179,10 +181,49 @@ int main(int argc, char **argv)
         return status;
     }
 
-    const uint64_t cycle = report.clusterCycle;
-    std::cout << "planned " << report.flows << " flows, " << report.instances
-              << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
-              << " slots, " << report.portCount << " ports, " << report.iterations
-              << (search ? " placements\n" : " iterations\n");
+    // From the input file the figures are preprocessing's; from an
+    // intermediate file, what it held.
+    const size_t flows = options.planningOnly ? report.plannedFlows : report.flows;
+    const size_t instances = options.planningOnly ? report.plannedInstances : report.instances;
+    const uint64_t cycle = options.planningOnly ? report.schedCycle : report.clusterCycle;
+    const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
+    std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
+              << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
+              << " ports, " << report.iterations << (search ? " placements\n" : " iterations\n");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options))
+        return UsageError;
+    if (options.inDirectory) {
+        std::error_code error;
+        if (options.directory.empty())
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        else
+            std::filesystem::current_path(options.directory, error);
+        if (error) {
+            std::cerr << "vivivu-plan: cannot work in '" << options.directory
+                      << "': " << error.message() << '\n';
+            return UsageError;
+        }
+    }
+    if (options.verbose)
+        vivivu::setTraceSink([](const std::string &line) { std::cerr << line << '\n'; });
+
+    // A network too large for this machine's memory ends as a failure of the
+    // phase that ran out, like a network too large to plan at all.
+    vivivu::Phase phase = vivivu::Phase::Preprocessing;
+    try {
+        return plan(options, phase);
+    } catch (const std::bad_alloc &) {
+        const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
+        std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
+                  << " failed (-1): " << message.text << " (" << message.gloss << ")\n";
+        return 1;
+    }
 }

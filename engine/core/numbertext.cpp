@@ -50,6 +50,20 @@ std::optional<int64_t> parseStrict(std::string_view text, int64_t min, int64_t m
 
 } // namespace
 
+bool isDecimalInteger(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 uint16_t parseU16(std::string_view text)
 {
     return static_cast<uint16_t>(

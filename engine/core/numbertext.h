@@ -16,6 +16,10 @@
 
 namespace vivivu {
 
+// Whether the text is a decimal integer as the input file writes numbers (an
+// optional sign, digits, blanks around), whatever its size.
+bool isDecimalInteger(std::string_view text);
+
 uint16_t parseU16(std::string_view text);
 uint32_t parseU32(std::string_view text);
 int32_t parseI32(std::string_view text);

@@ -19,6 +19,7 @@ struct PlanningInput
     int32_t maxSlot = 0;      // the last slot of the slot table
     uint16_t bufferBound = 0; // B
     uint32_t schedCycle = 0;  // microseconds
+    uint32_t slotLen = 0;     // microseconds
 };
 
 struct PlanningOutcome

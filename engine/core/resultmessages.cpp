@@ -4,6 +4,13 @@
 
 namespace vivivu {
 
+ResultMessage outOfMemoryMessage(Phase phase)
+{
+    return {phase == Phase::Preprocessing ? "vivivu 预处理" : "vivivu 流量规划",
+            "内存不足，无法规划此网络",
+            "not enough memory to plan this network"};
+}
+
 ResultMessage resultMessage(Phase phase, int code)
 {
     if (phase == Phase::Preprocessing) {

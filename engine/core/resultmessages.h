@@ -19,4 +19,8 @@ struct ResultMessage
 // (preprocessing's success, or a code the phase never returns).
 ResultMessage resultMessage(Phase phase, int code);
 
+// The message of a phase that ran out of memory: the network is too large to
+// plan on this machine.
+ResultMessage outOfMemoryMessage(Phase phase);
+
 } // namespace vivivu

@@ -21,9 +21,12 @@ struct HsFile
     std::vector<TTStreamInstance> instances;
 };
 
-// Reads the file at `path`. Returns 0, -1 (not well-formed, incomplete, or two
-// instances with the same flow and sequence number) or -2 (no such file), with
-// `reason` set on failure. Numbers are read the C way (see numbertext.h).
+// Reads the file at `path`. Returns 0, -1 (not well-formed, incomplete, two
+// instances with the same flow and sequence number, a path through one node
+// and outport twice, a window bound beyond 32 bits, a slot length or, when
+// there are instances, a cycle not from 1 to 4294967295 microseconds) or -2 (no
+// such file), with `reason` set on failure. Numbers are read the C way (see
+// numbertext.h).
 int readHsFile(const std::string &path, HsFile &file, std::string &reason);
 
 // Returns 0, or -4 with `reason` set when the file cannot be written.

@@ -1,12 +1,14 @@
 #include "io/hsxml.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
 
+#include <limits>
 #include <unordered_set>
 
 namespace vivivu {
@@ -35,6 +37,7 @@ public:
         instance.seq = uint16_t(number(*seq));
         instance.size = uint16_t(number(*size));
         instance.period = uint32_t(number(*period));
+        current = &instance;
         std::string missing;
         forEachRepeated(*paths, "path", [&](const XMLElement &p) {
             DataPath path;
@@ -52,15 +55,27 @@ public:
 private:
     static int64_t number(const XMLElement &e) { return parseLeadingInt64(elementText(e)); }
 
-    static bool window(const XMLElement *e, SlotWindow &w)
+    const TTStreamInstance *current = nullptr; // the instance being read
+
+    // A window "[start,end]"; empty when it is one, otherwise what is wrong
+    // with it (`what` names it: "a talker schedtxwin").
+    std::string window(const XMLElement *e, SlotWindow &w, const char *what) const
     {
-        if (!e)
-            return false;
-        const std::optional<WindowTexts> parts = splitWindowText(elementText(*e));
+        const std::optional<WindowTexts> parts
+            = e ? splitWindowText(elementText(*e)) : std::optional<WindowTexts>();
         if (!parts)
-            return false;
-        w = SlotWindow::fromStartEnd(parseLeadingInt(parts->lo), parseLeadingInt(parts->hi));
-        return true;
+            return std::string(what) + " that is not of the form [start,end]";
+        const int64_t start = parseLeadingInt64(parts->lo);
+        const int64_t end = parseLeadingInt64(parts->hi);
+        const auto fits = [](int64_t v) {
+            return v >= std::numeric_limits<int32_t>::min()
+                   && v <= std::numeric_limits<int32_t>::max();
+        };
+        if (!fits(start) || !fits(end))
+            return instanceName(*current) + ": " + what + " \"" + std::string(elementText(*e))
+                   + "\" does not fit the slot numbers -2147483648..2147483647";
+        w = SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
+        return {};
     }
 
     // The children a hop must have; false when one is absent.
@@ -94,8 +109,10 @@ private:
         path.talkerID = u16(*talker, "nodeID");
         path.outport = u16(*talker, "outport");
         path.buffernum = u16(*talker, "buffernum");
-        if (!window(talker->FirstChildElement("schedtxwin"), path.txWin))
-            return "a talker schedtxwin that is not of the form [start,end]";
+        if (std::string wrong
+            = window(talker->FirstChildElement("schedtxwin"), path.txWin, "a talker schedtxwin");
+            !wrong.empty())
+            return wrong;
 
         for (const XMLElement *b = p.FirstChildElement("bridge"); b;
              b = b->NextSiblingElement("bridge")) {
@@ -106,12 +123,22 @@ private:
             bridge.inport = u16(*b, "inport");
             bridge.outport = u16(*b, "outport");
             bridge.buffernum = optionalU16(*b, "buffernum");
-            if (!window(b->FirstChildElement("schedtxwin"), bridge.win))
-                return "a bridge schedtxwin that is not of the form [start,end]";
+            if (std::string wrong
+                = window(b->FirstChildElement("schedtxwin"), bridge.win, "a bridge schedtxwin");
+                !wrong.empty())
+                return wrong;
             path.bridges.push_back(bridge);
         }
         if (path.bridges.empty())
             return "a path without bridge";
+        // A path that leaves one node through one port twice cannot transmit
+        // there in two slots.
+        std::unordered_set<uint32_t> ports{uint32_t(path.talkerID) << 16 | path.outport};
+        for (const BridgeHop &bridge : path.bridges) {
+            if (!ports.insert(uint32_t(bridge.nodeID) << 16 | bridge.outport).second)
+                return instanceName(*current) + ": a path passes "
+                       + portName(bridge.nodeID, bridge.outport) + " twice";
+        }
 
         const XMLElement *listener = p.FirstChildElement("listener");
         if (!listener || !has(*listener, {"nodeID", "inport", "schedrxwin"}))
@@ -119,8 +146,10 @@ private:
         path.listenerID = u16(*listener, "nodeID");
         path.inport = u16(*listener, "inport");
         path.listenerBufferNum = optionalU16(*listener, "buffernum");
-        if (!window(listener->FirstChildElement("schedrxwin"), path.rxWin))
-            return "a listener schedrxwin that is not of the form [start,end]";
+        if (std::string wrong = window(
+                listener->FirstChildElement("schedrxwin"), path.rxWin, "a listener schedrxwin");
+            !wrong.empty())
+            return wrong;
         return {};
     }
 };
@@ -144,8 +173,19 @@ int readHsFile(const std::string &path, HsFile &file, std::string &reason)
     const XMLElement *flows = root ? root->FirstChildElement("flows") : nullptr;
     if (!cycle || !slotLen || !flows)
         return refuse("no schedCycle, slotLen or flows");
-    file.schedCycle = uint32_t(parseLeadingInt64(elementText(*cycle)));
-    file.slotLen = uint32_t(parseLeadingInt64(elementText(*slotLen)));
+    const int64_t cycleValue = parseLeadingInt64(elementText(*cycle));
+    const int64_t slotLenValue = parseLeadingInt64(elementText(*slotLen));
+    const auto microseconds = [](int64_t v) {
+        return v >= 1 && v <= int64_t(std::numeric_limits<uint32_t>::max());
+    };
+    const auto outOfRange = [](const char *name, const XMLElement &e) {
+        return std::string(name) + " \"" + std::string(elementText(e))
+               + "\" is not from 1 to 4294967295 microseconds";
+    };
+    if (!microseconds(slotLenValue))
+        return refuse(outOfRange("slotLen", *slotLen));
+    file.schedCycle = uint32_t(cycleValue);
+    file.slotLen = uint32_t(slotLenValue);
 
     InstanceReader reader;
     std::unordered_set<uint32_t> seen;
@@ -166,6 +206,9 @@ int readHsFile(const std::string &path, HsFile &file, std::string &reason)
     });
     if (!problem.empty())
         return refuse(problem);
+    // Without instances nothing repeats: a network without flows has the cycle 0.
+    if (!file.instances.empty() && !microseconds(cycleValue))
+        return refuse(outOfRange("schedCycle", *cycle));
     trace("parsing vsk_hs.xml end----------");
     trace("Parsing vsk_hs.xml End----------");
     return Success;

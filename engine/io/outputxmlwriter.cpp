@@ -3,7 +3,7 @@
 #include "io/flowgroups.h"
 #include "io/xmlfilewriter.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace vivivu {
 
@@ -57,22 +57,19 @@ PlanInstance planInstanceOf(const TTStreamInstance &instance)
     plan.seq = instance.seq;
     const DataPath &first = instance.paths.front();
     plan.talker = {first.talkerID, first.outport, first.txSlot};
+    // Hops already written, by node and ports: a path of thousands of bridges
+    // must not be compared with itself pairwise.
+    std::unordered_set<uint64_t> bridges;
+    std::unordered_set<uint32_t> listeners;
     for (const DataPath &path : instance.paths) {
         for (const BridgeHop &bridge : path.bridges) {
-            const bool known
-                = std::any_of(plan.bridges.begin(), plan.bridges.end(), [&](const PlanBridge &b) {
-                      return b.nodeID == bridge.nodeID && b.inport == bridge.inport
-                             && b.outport == bridge.outport;
-                  });
-            if (!known)
+            const uint64_t key
+                = uint64_t(bridge.nodeID) << 32 | uint32_t(bridge.inport) << 16 | bridge.outport;
+            if (bridges.insert(key).second)
                 plan.bridges.push_back(
                     {bridge.nodeID, bridge.inport, bridge.rxSlot, bridge.outport, bridge.txSlot});
         }
-        const bool known
-            = std::any_of(plan.listeners.begin(), plan.listeners.end(), [&](const PlanListener &l) {
-                  return l.nodeID == path.listenerID && l.inport == path.inport;
-              });
-        if (!known)
+        if (listeners.insert(uint32_t(path.listenerID) << 16 | path.inport).second)
             plan.listeners.push_back({path.listenerID, path.inport, path.rxSlot});
     }
     return plan;

@@ -1,12 +1,15 @@
 #include "plan/conflictresolve.h"
 
+#include "plan/lookahead.h"
+
 #include "core/numbertext.h"
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 
 #include <algorithm>
-#include <limits>
+#include <iterator>
+#include <map>
 
 namespace vivivu {
 
@@ -61,57 +64,46 @@ LookAheadWindows collectWindows(const PortToResolve &port, bool talkerKind)
     return result;
 }
 
-// The slots 0 .. last, all free at the start. A search at one port passes at
-// most as many used cells as there are hops, plus one cell per look-ahead hop,
-// so it never goes further than `reach` past the latest window start there:
-// cells are held up to that bound only (a window end far in the future costs
-// no memory), and any later cell reads as free.
-class SlotTable
+// The used slots of the port, as maximal runs of consecutive slots (first slot
+// to last slot): sized by the hops at the port, whatever their slot numbers.
+// Every slot not in a run is free.
+class UsedSlots
 {
 public:
-    SlotTable(int32_t last, int32_t reach)
-        : cells(size_t(std::min(last, reach)) + 1)
-        , last(last)
+    // The smallest free slot at or after `from`.
+    int64_t firstFreeFrom(int64_t from) const
     {
-        for (size_t i = 0; i < cells.size(); ++i)
-            cells[i].index = int32_t(i);
+        auto run = runs.upper_bound(from);
+        if (run == runs.begin())
+            return from;
+        --run;
+        return run->second >= from ? run->second + 1 : from;
     }
 
-    bool isUsed(int32_t s) const { return size_t(s) < cells.size() && cells[size_t(s)].used; }
-    void mark(int32_t s) { setUsed(s, true); }
-    void unmark(int32_t s) { setUsed(s, false); }
-
-    // The smallest free slot at or after `from` (from >= 0); last + 1 when none.
-    int32_t firstFreeFrom(int32_t from) const
+    // Marks a free slot used.
+    void mark(int64_t s)
     {
-        int32_t s = from;
-        while (s <= last && isUsed(s))
-            ++s;
-        return s;
+        const auto next = runs.upper_bound(s);
+        const bool joinsNext = next != runs.end() && next->first == s + 1;
+        const auto previous = next == runs.begin() ? runs.end() : std::prev(next);
+        const bool joinsPrevious = previous != runs.end() && previous->second == s - 1;
+        if (joinsPrevious && joinsNext) {
+            previous->second = next->second;
+            runs.erase(next);
+        } else if (joinsPrevious) {
+            previous->second = s;
+        } else if (joinsNext) {
+            const int64_t last = next->second;
+            runs.erase(next);
+            runs.emplace(s, last);
+        } else {
+            runs.emplace(s, s);
+        }
     }
 
 private:
-    void setUsed(int32_t s, bool value)
-    {
-        if (size_t(s) < cells.size())
-            cells[size_t(s)].used = value;
-    }
-
-    std::vector<SlotCell> cells;
-    int32_t last;
+    std::map<int64_t, int64_t> runs;
 };
-
-// The latest window start at the port plus room for every hop twice.
-int32_t reachableSlots(const LookAheadWindows &talkers, const LookAheadWindows &bridges)
-{
-    int64_t latest = 0;
-    for (const LookAheadWindows *kind : {&talkers, &bridges}) {
-        for (const SlotWindow &w : kind->windows)
-            latest = std::max<int64_t>(latest, w.start);
-    }
-    const int64_t hops = int64_t(talkers.windows.size() + bridges.windows.size());
-    return int32_t(std::min<int64_t>(latest + 2 * hops + 2, std::numeric_limits<int32_t>::max()));
-}
 
 void assignSlot(const PortToResolve &port, size_t member, int32_t s)
 {
@@ -144,7 +136,9 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
     trace("conflictResolve");
     const LookAheadWindows talkerWindows = collectWindows(port, true);
     const LookAheadWindows bridgeWindows = collectWindows(port, false);
-    SlotTable table(maxSlot, reachableSlots(talkerWindows, bridgeWindows));
+    const LookAheadIndex talkerIndex(talkerWindows.windows);
+    const LookAheadIndex bridgeIndex(bridgeWindows.windows);
+    UsedSlots table;
     const std::string where = " at " + portName(port.nodeID, port.outport);
 
     for (size_t c = 0; c < port.instances.size(); ++c) {
@@ -164,38 +158,47 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
             return fail(NoFreeSlot,
                         "its window " + windowText(h) + " starts outside the slot table 0.."
                             + std::to_string(maxSlot));
-        int32_t s = h.start;
-        while (table.isUsed(s)) {
-            ++s;
-            if (s > maxSlot) {
-                reason = who + ": the search for a free slot in its window " + windowText(h)
-                         + " ran past the last slot " + std::to_string(maxSlot);
-                return Unschedulable;
-            }
-            if (s > h.end)
+        // The first free slot from the window's start, stepping over used
+        // slots one by one: the first step past the table or past the window
+        // fails.
+        int64_t s = table.firstFreeFrom(h.start);
+        if (s > h.start) {
+            const int64_t failsAt
+                = std::max<int64_t>(int64_t(h.start) + 1, std::min(maxSlot, h.end) + int64_t(1));
+            if (failsAt <= s) {
+                if (failsAt > maxSlot) {
+                    reason = who + ": the search for a free slot in its window " + windowText(h)
+                             + " ran past the last slot " + std::to_string(maxSlot);
+                    return Unschedulable;
+                }
                 return fail(NoFreeSlot, "no free slot in its window " + windowText(h));
+            }
         }
 
         const LookAheadWindows &later = talker ? talkerWindows : bridgeWindows;
-        for (uint32_t k = later.begin[c + 1]; k < later.windows.size(); ++k) {
+        const LookAheadIndex &index = talker ? talkerIndex : bridgeIndex;
+        for (int64_t next = index.next(later.begin[c + 1], h); next >= 0;
+             next = index.next(size_t(next) + 1, h)) {
+            const size_t k = size_t(next);
             const SlotWindow &o = later.windows[k];
-            if (o.start == h.start && o.end < h.end) {
+            if (o.start == h.start) {
                 s = table.firstFreeFrom(s + 1);
                 if (s > h.end || s > maxSlot)
                     return fail(SameStartRule,
                                 "leaving a slot to " + instanceName(*port.instances[later.owner[k]])
                                     + " (window " + windowText(o)
                                     + ") leaves no free slot in its window " + windowText(h));
-            } else if (o.start < h.start && h.start <= o.end && o.end < h.end) {
-                const int32_t t = o.start < 0 ? -1 : table.firstFreeFrom(o.start);
+            } else {
+                const int64_t t = o.start < 0 ? -1 : table.firstFreeFrom(o.start);
                 if (t < 0 || t > maxSlot || t > o.end)
                     return fail(LaterWindowFull,
                                 "the later " + instanceName(*port.instances[later.owner[k]])
                                     + " has no free slot in its window " + windowText(o));
                 trace("temptxslot", t);
-                table.mark(t);
-                s = table.firstFreeFrom(s);
-                table.unmark(t);
+                // s is free; with t held for the later instance, it moves on
+                // only when it is t.
+                if (s == t)
+                    s = table.firstFreeFrom(t + 1);
                 if (s > h.end || s > maxSlot)
                     return fail(ReservationRule,
                                 "keeping slot " + std::to_string(t) + " for "
@@ -205,7 +208,7 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
         }
 
         trace("冲突窗口分配时隙:", s);
-        assignSlot(port, c, s);
+        assignSlot(port, c, int32_t(s));
         table.mark(s);
     }
     return Success;

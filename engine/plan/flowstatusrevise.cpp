@@ -1,16 +1,21 @@
 #include "plan/flowstatusrevise.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vivivu {
 
 namespace {
 
-// Window arithmetic is signed 32-bit; 64-bit intermediates narrowed back keep
-// its wrap-around without undefined behaviour.
+// Window arithmetic runs in 64 bits. A bound beyond the 32-bit slot numbers
+// is held at the nearest one: such a window lies past every slot (a start
+// above the largest slot, an end below the smallest), and whatever slot a hop
+// then gets there fails the plan check, which sees a frame that cannot move
+// on from it.
 int32_t i32(int64_t value)
 {
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t max3(int32_t a, int32_t b, int32_t c)
@@ -33,7 +38,7 @@ void narrowFollowingBridges(DataPath &path, size_t first, int64_t B)
         const int64_t k = n - 1 - int64_t(i);
         const SlotWindow previous = path.bridges[i - 1].win;
         SlotWindow &win = path.bridges[i].win;
-        win.start = max3(i32(previous.start + 1), win.start, i32(rx.start - B * k));
+        win.start = max3(i32(int64_t(previous.start) + 1), win.start, i32(rx.start - B * k));
         win.end = min3(i32(previous.end + B), win.end, i32(rx.end - k));
     }
 }
@@ -49,7 +54,7 @@ void reviseFromTalker(DataPath &path, int64_t B)
     if (path.bridges.empty())
         return;
     SlotWindow &first = path.bridges.front().win;
-    first.start = max3(i32(tx.start + 1), first.start, i32(rx.start - B * (n - 1)));
+    first.start = max3(i32(int64_t(tx.start) + 1), first.start, i32(rx.start - B * (n - 1)));
     first.end = min3(i32(tx.end + B), first.end, i32(rx.end - (n - 1)));
     narrowFollowingBridges(path, 1, B);
 }
@@ -69,11 +74,11 @@ void reviseFromBridge(DataPath &path, size_t j, int64_t B)
         const int64_t d = before - int64_t(i); // hops from this bridge to the resolved one
         SlotWindow &win = path.bridges[i].win;
         if (i == 0) {
-            win.start = max3(i32(a - B * d), win.start, i32(tx.start + 1));
+            win.start = max3(i32(a - B * d), win.start, i32(int64_t(tx.start) + 1));
             win.end = min3(i32(a - d), win.end, i32(tx.end + B));
         } else {
             const SlotWindow previous = path.bridges[i - 1].win;
-            win.start = max3(i32(previous.start + 1), win.start, i32(a - B * d));
+            win.start = max3(i32(int64_t(previous.start) + 1), win.start, i32(a - B * d));
             win.end = min3(i32(previous.end + B), win.end, i32(a - d));
         }
     }

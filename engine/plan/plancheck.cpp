@@ -3,6 +3,7 @@
 #include "core/numbertext.h"
 #include "core/reasonwording.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vivivu {
@@ -116,11 +117,86 @@ std::string framesMoveForward(const TTStreamInstance &instance)
     return {};
 }
 
+// One transmission of a port in the repeating cycle.
+struct CycleHop
+{
+    uint64_t position;
+    int32_t slot;
+    uint32_t instance;
+};
+
+std::string cycleText(const SlotCycle &cycle)
+{
+    return "a cycle of " + std::to_string(cycle.cycle()) + " us in slots of "
+           + std::to_string(cycle.slotLength()) + " us";
+}
+
+// Sorted by position, neighbours on the circle are the closest pairs, so the
+// port has two transmissions that meet in some cycle exactly when a pair of
+// neighbours (the last and the first included) meets.
+std::string meetingInCycle(const std::vector<TTStreamInstance> &planned,
+                           std::vector<CycleHop> &hops,
+                           const SlotCycle &cycle,
+                           uint16_t node,
+                           uint16_t port)
+{
+    if (hops.size() < 2)
+        return {};
+    std::sort(hops.begin(), hops.end(), [](const CycleHop &a, const CycleHop &b) {
+        return a.position < b.position || (a.position == b.position && a.instance < b.instance);
+    });
+    for (size_t k = 0; k < hops.size(); ++k) {
+        const CycleHop *a = &hops[k];
+        const CycleHop *b = &hops[(k + 1) % hops.size()];
+        if (!cycle.positionsMeet(a->position, b->position))
+            continue;
+        if (b->instance < a->instance)
+            std::swap(a, b);
+        return "two instances transmit at the same time in successive cycles: "
+               + instanceName(planned[a->instance]) + " slot " + std::to_string(a->slot) + " and "
+               + instanceName(planned[b->instance]) + " slot " + std::to_string(b->slot) + " at "
+               + portName(node, port) + " (" + cycleText(cycle) + ")";
+    }
+    return {};
+}
+
+std::string noMeetingsInCycle(const std::vector<TTStreamInstance> &planned, const SlotCycle &cycle)
+{
+    if (!cycle.repeats())
+        return {};
+    struct Port
+    {
+        uint16_t node;
+        uint16_t outport;
+        std::vector<CycleHop> hops;
+    };
+    std::vector<Port> ports;
+    std::unordered_map<uint32_t, size_t> index;
+    for (uint32_t i = 0; i < planned.size(); ++i) {
+        forEachTransmit(planned[i], [&](uint16_t node, uint16_t outport, int32_t slot) {
+            const auto [it, fresh] = index.emplace(portKey(node, outport), ports.size());
+            if (fresh)
+                ports.push_back({node, outport, {}});
+            std::vector<CycleHop> &hops = ports[it->second].hops;
+            // The paths of a multicast instance share a hop: it is one transmission.
+            if (hops.empty() || hops.back().instance != i)
+                hops.push_back({cycle.position(slot), slot, i});
+        });
+    }
+    for (Port &port : ports) {
+        if (std::string v = meetingInCycle(planned, port.hops, cycle, port.node, port.outport);
+            !v.empty())
+            return v;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string checkPlan(const std::vector<TTStreamInstance> &planned,
                       const std::vector<TTStreamInstance> &asRead,
-                      int32_t maxSlot)
+                      int32_t maxSlot,
+                      const SlotCycle &cycle)
 {
     for (const TTStreamInstance &instance : planned) {
         if (std::string v = sharedHopsAgree(instance); !v.empty())
@@ -136,7 +212,7 @@ std::string checkPlan(const std::vector<TTStreamInstance> &planned,
         if (std::string v = framesMoveForward(instance); !v.empty())
             return v;
     }
-    return {};
+    return noMeetingsInCycle(planned, cycle);
 }
 
 } // namespace vivivu

@@ -2,9 +2,11 @@
 
 // The final check of a plan before it is written: one slot per shared hop of an
 // instance, no two instances in one slot of one port, every slot within its
-// window (as the intermediate file gave it) and within the slot table, and every
-// bridge transmitting after it receives.
+// window (as the intermediate file gave it) and within the slot table, every
+// bridge transmitting after it receives, and no two instances of one port
+// transmitting at the same moment of successive cycles.
 
+#include "core/slotcycle.h"
 #include "core/ttrecords.h"
 
 #include <string>
@@ -17,6 +19,7 @@ namespace vivivu {
 // rule, otherwise the first violation found (rules in the order above).
 std::string checkPlan(const std::vector<TTStreamInstance> &planned,
                       const std::vector<TTStreamInstance> &asRead,
-                      int32_t maxSlot);
+                      int32_t maxSlot,
+                      const SlotCycle &cycle);
 
 } // namespace vivivu

@@ -4,6 +4,8 @@
 #include "core/workingfiles.h"
 #include "preprocess/ttpreprocessor.h"
 
+#include <unordered_set>
+
 namespace vivivu {
 
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report)
@@ -24,6 +26,13 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         planner.options = options;
         const int code = planner.run();
         if (report) {
+            std::unordered_set<uint16_t> flows;
+            for (const TTStreamInstance &instance : planner.TTStreamInstanceList)
+                flows.insert(instance.flowID);
+            report->plannedFlows = flows.size();
+            report->plannedInstances = planner.TTStreamInstanceList.size();
+            report->schedCycle = planner.schedCycle;
+            report->slotLen = planner.slotLen;
             report->portCount = planner.portCount;
             report->iterations = planner.iterations;
             report->explanation = planner.explanation;
@@ -33,22 +42,25 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
     return phases;
 }
 
-PlanningRunResult runPlanning(const PlanningPhases &phases,
-                              const std::function<void(RunStep)> &onStep)
+PlanningRunResult
+runPlanning(const PlanningPhases &phases, const std::function<void(RunStep)> &onStep, RunFrom from)
 {
     const auto step = [&onStep](RunStep s) {
         if (onStep)
             onStep(s);
     };
-    removeOutputFile(HsFileName);
-    removeOutputFile(OutputFileName);
-
     PlanningRunResult result;
-    step(RunStep::PreprocessingStarts);
-    result.outcome = phases.preprocess();
-    step(RunStep::PreprocessingEnded);
-    if (result.outcome.code != Success)
-        return result;
+    if (from == RunFrom::InputFile) {
+        removeOutputFile(HsFileName);
+        removeOutputFile(OutputFileName);
+        step(RunStep::PreprocessingStarts);
+        result.outcome = phases.preprocess();
+        step(RunStep::PreprocessingEnded);
+        if (result.outcome.code != Success)
+            return result;
+    } else {
+        removeOutputFile(OutputFileName);
+    }
 
     result.phase = Phase::Planning;
     step(RunStep::PlanningStarts);

@@ -34,9 +34,15 @@ struct PlanningPhases
 // What the engine's phases found, for a caller that shows more than the code.
 struct PlanningReport
 {
+    // From preprocessing.
     size_t flows = 0;
     size_t instances = 0;
     uint64_t clusterCycle = 0; // microseconds
+    // From planning: what the intermediate file held, and what the planner did.
+    size_t plannedFlows = 0; // distinct flowIDs of the instances
+    size_t plannedInstances = 0;
+    uint32_t schedCycle = 0; // microseconds
+    uint32_t slotLen = 0;    // microseconds
     uint64_t portCount = 0;
     uint64_t iterations = 0;
     std::vector<std::string> explanation;
@@ -60,9 +66,15 @@ struct PlanningRunResult
     PhaseOutcome outcome;
 };
 
+// Where a run starts: from the input file (both phases), or from an existing
+// intermediate file prepared elsewhere (planning only).
+enum class RunFrom { InputFile, IntermediateFile };
+
 // Runs the planning run; `onStep` is told before and after each phase (the
-// desktop program shows the status and lets the window paint there).
+// desktop program shows the status and lets the window paint there). From the
+// intermediate file it removes only an earlier plan file and plans.
 PlanningRunResult runPlanning(const PlanningPhases &phases,
-                              const std::function<void(RunStep)> &onStep = {});
+                              const std::function<void(RunStep)> &onStep = {},
+                              RunFrom from = RunFrom::InputFile);
 
 } // namespace vivivu

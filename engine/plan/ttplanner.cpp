@@ -17,7 +17,7 @@ int TTPlanner::run()
     if (const int read = startPlanning(*this))
         return read;
     const std::vector<TTStreamInstance> asRead = TTStreamInstanceList;
-    const PlanningInput input{TTStreamInstanceList, maxSlot, bufferBound, schedCycle};
+    const PlanningInput input{TTStreamInstanceList, maxSlot, bufferBound, schedCycle, slotLen};
     PlanningOutcome outcome;
     int planned;
     if (options.kind == PlannerKind::Search)
@@ -50,7 +50,10 @@ int startPlanning(TTPlanner &planner)
 int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)
 {
     finalizeSlots(planner.TTStreamInstanceList);
-    const std::string violation = checkPlan(planner.TTStreamInstanceList, asRead, planner.maxSlot);
+    const std::string violation = checkPlan(planner.TTStreamInstanceList,
+                                            asRead,
+                                            planner.maxSlot,
+                                            SlotCycle(planner.schedCycle, planner.slotLen));
     if (!violation.empty()) {
         trace("plan check failed:", violation);
         planner.reason = "plan check failed: " + violation;

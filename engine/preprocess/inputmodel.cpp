@@ -1,6 +1,7 @@
 #include "preprocess/inputmodel.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "core/workingfiles.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vivivu {
 
@@ -143,8 +145,21 @@ int addFlow(TTPreprocessor &pre,
     flow.size = parseU16(texts.size);
     flow.vlid = parseU16(texts.vlid);
     const std::string id = "flow " + std::to_string(flow.flowID);
-    if (flow.period == 0)
-        return refuse(pre, id + " has period 0");
+    if (flow.period == 0) {
+        const bool zero = isDecimalInteger(texts.period)
+                          && texts.period.find_first_of("123456789") == std::string::npos;
+        if (zero)
+            return refuse(pre, id + " has period 0");
+        return refuse(pre,
+                      id + ": period " + quoted(texts.period)
+                          + (isDecimalInteger(texts.period)
+                                 ? " is out of range (1 to 4294967295 microseconds)"
+                                 : " is not a number"));
+    }
+    if (flow.period < uint32_t(SlotLength))
+        return refuse(pre,
+                      id + " has period " + std::to_string(flow.period)
+                          + " us, shorter than one slot of " + std::to_string(SlotLength) + " us");
     if (!seen.insert(flow.flowID).second)
         return refuse(pre, "two TT flows have flowID " + std::to_string(flow.flowID));
 
@@ -269,6 +284,20 @@ DataPath parseDataPath(const TTPreprocessor &pre,
             path.bridges[i].inport = link->dstport;
     }
 
+    // Every transmit hop of the path must be a port of its own: a path that
+    // comes back to a node and leaves it through the same port twice cannot
+    // transmit there in two slots.
+    if (!problem || problem->empty()) {
+        std::unordered_set<uint32_t> ports{uint32_t(path.talkerID) << 16 | path.outport};
+        for (const BridgeHop &bridge : path.bridges) {
+            if (!ports.insert(uint32_t(bridge.nodeID) << 16 | bridge.outport).second) {
+                complain("data path \"" + text + "\" passes "
+                         + portName(bridge.nodeID, bridge.outport) + " twice");
+                break;
+            }
+        }
+    }
+
     const TopologyIndex &index = pre.topologyIndex;
     if (const uint16_t *count = index.hostBuffers(path.talkerID))
         path.buffernum = *count;
@@ -281,12 +310,42 @@ DataPath parseDataPath(const TTPreprocessor &pre,
     return path;
 }
 
+namespace {
+
+// Every host and switch must have a node identifier of its own: the engine
+// knows nodes only by it, so two nodes with one would be merged into one.
+int refuseSharedNodeIds(TTPreprocessor &pre)
+{
+    std::unordered_map<uint16_t, std::string> named;
+    const auto add = [&](uint16_t id, const std::string &what) -> int {
+        const auto [it, fresh] = named.emplace(id, what);
+        if (fresh)
+            return Success;
+        return refuse(pre,
+                      "two nodes have nodeID " + std::to_string(id) + ": " + it->second + " and "
+                          + what);
+    };
+    for (const HostInfo &host : pre.hosts) {
+        if (const int r = add(host.nodeID, "host " + quoted(host.hostname)))
+            return r;
+    }
+    for (const SwitchInfo &sw : pre.switches) {
+        if (const int r = add(sw.nodeID, "switch " + quoted(sw.switchname)))
+            return r;
+    }
+    return Success;
+}
+
+} // namespace
+
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
 {
     for (const HostTexts &host : input.hosts)
         addHost(pre, host);
     for (const SwitchTexts &sw : input.switches)
         addSwitch(pre, sw);
+    if (const int r = refuseSharedNodeIds(pre))
+        return r;
     for (const LinkTexts &link : input.links)
         addLink(pre, link);
     if (const int r = addVirtualLinks(pre, input.virtualLinks))

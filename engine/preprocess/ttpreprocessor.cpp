@@ -9,17 +9,45 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 namespace vivivu {
 
 namespace {
 
-// Window arithmetic is signed 32-bit; computing in 64 bits and narrowing keeps
-// the wrap-around of 32-bit arithmetic without undefined behaviour.
-int32_t i32(int64_t value)
+// Window arithmetic runs in 64 bits (B times the bridges of a path alone can
+// pass 2^31). A result outside the 32-bit slot numbers that the files carry is
+// noted, and the flow is refused.
+class SlotNumbers
 {
-    return static_cast<int32_t>(value);
-}
+public:
+    int32_t operator()(int64_t value)
+    {
+        if (value < std::numeric_limits<int32_t>::min()
+            || value > std::numeric_limits<int32_t>::max()) {
+            outside = true;
+            return value < 0 ? std::numeric_limits<int32_t>::min()
+                             : std::numeric_limits<int32_t>::max();
+        }
+        return static_cast<int32_t>(value);
+    }
+
+    // Refuses the flow when a bound fell outside; 0 otherwise.
+    int check(TTPreprocessor &pre, const TTFlow &flow)
+    {
+        if (!outside)
+            return Success;
+        const std::string why = "flow " + std::to_string(flow.flowID)
+                                + ": its windows reach beyond the slot numbers -2147483648.."
+                                  "2147483647 that the files can carry";
+        trace("INPUT_XML_PARSE_ERR:", why);
+        pre.reason = why;
+        return ParseError;
+    }
+
+private:
+    bool outside = false;
+};
 
 void traceSequence(const std::vector<uint64_t> &values)
 {
@@ -55,6 +83,8 @@ int TTPreprocessor::run()
     if (const int r = checkClusterCycle(*this))
         return r;
     if (const int r = checkTimeWindows(*this))
+        return r;
+    if (const int r = checkInstanceWindows(*this))
         return r;
     generateInstances(*this);
     traceInstanceList(TTStreamInstanceList);
@@ -111,6 +141,7 @@ int checkClusterCycle(TTPreprocessor &pre)
     if (pre.clusterCycle > std::numeric_limits<uint32_t>::max())
         return refuse("the cluster cycle of the flow periods exceeds 4294967295 microseconds");
     uint64_t total = 0;
+    uint64_t hops = 0;
     for (const TTFlow &flow : pre.flows) {
         const uint64_t count = pre.clusterCycle / flow.period;
         if (count > MaxInstancesPerFlow)
@@ -118,12 +149,21 @@ int checkClusterCycle(TTPreprocessor &pre)
                           + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
                           + " microseconds; at most 65536 are possible");
         total += count;
+        uint64_t perInstance = 0;
+        for (const DataPath &path : flow.paths)
+            perInstance += path.bridges.size() + 2;
+        hops += count * perInstance;
     }
     if (total > MaxInstances)
         return refuse("the flows have " + std::to_string(total)
                       + " instances in the cluster cycle of " + std::to_string(pre.clusterCycle)
                       + " microseconds; at most " + std::to_string(MaxInstances)
                       + " can be planned");
+    if (hops > MaxHops)
+        return refuse("the " + std::to_string(total) + " instances of the flows have "
+                      + std::to_string(hops)
+                      + " hops on their paths (talkers, bridges and listeners); at most "
+                      + std::to_string(MaxHops) + " can be planned");
     return Success;
 }
 
@@ -133,23 +173,26 @@ int checkTimeWindows(TTPreprocessor &pre)
 
     // Listener narrowing: at least one slot and at most B slots per switch.
     for (TTFlow &flow : pre.flows) {
+        SlotNumbers fit;
         for (DataPath &path : flow.paths) {
             const int64_t n = int64_t(path.bridges.size());
-            path.rxWin.end = std::min(path.rxWin.end, i32(path.txWin.end + B * n));
-            path.rxWin.start = std::max(path.rxWin.start, i32(path.txWin.start + n));
+            path.rxWin.end = fit(std::min<int64_t>(path.rxWin.end, path.txWin.end + B * n));
+            path.rxWin.start = fit(std::max<int64_t>(path.rxWin.start, path.txWin.start + n));
         }
+        if (const int r = fit.check(pre, flow))
+            return r;
     }
 
     // Talker window, tightened by every listener of the flow.
     for (TTFlow &flow : pre.flows) {
         if (flow.paths.empty())
             continue;
-        int32_t S = std::numeric_limits<int32_t>::min();
-        int32_t E = std::numeric_limits<int32_t>::max();
+        int64_t S = std::numeric_limits<int32_t>::min();
+        int64_t E = std::numeric_limits<int32_t>::max();
         for (const DataPath &path : flow.paths) {
             const int64_t n = int64_t(path.bridges.size());
-            S = std::max(S, std::max(path.txWin.start, i32(path.rxWin.start - B * n)));
-            E = std::min(E, std::min(path.txWin.end, i32(path.rxWin.end - n)));
+            S = std::max({S, int64_t(path.txWin.start), path.rxWin.start - B * n});
+            E = std::min({E, int64_t(path.txWin.end), path.rxWin.end - n});
         }
         if (E < S) {
             trace(S, E);
@@ -159,14 +202,16 @@ int checkTimeWindows(TTPreprocessor &pre)
                          + std::to_string(S) + " to " + std::to_string(E) + ")";
             return Unschedulable;
         }
+        // Both lie within the talker window, which is 32-bit.
         for (DataPath &path : flow.paths) {
-            path.txWin.start = S;
-            path.txWin.end = E;
+            path.txWin.start = int32_t(S);
+            path.txWin.end = int32_t(E);
         }
     }
 
     // Bridge windows along each path.
     for (TTFlow &flow : pre.flows) {
+        SlotNumbers fit;
         for (DataPath &path : flow.paths) {
             const SlotWindow r = path.rxWin;
             const SlotWindow t = path.txWin;
@@ -175,32 +220,64 @@ int checkTimeWindows(TTPreprocessor &pre)
                 SlotWindow &win = path.bridges[size_t(i)].win;
                 const int64_t after = n - 1 - i;
                 if (i == 0) {
-                    win.start = std::max(i32(r.start - B * after), i32(t.start + 1));
-                    win.end = std::min(i32(r.end - after), i32(t.end + B));
+                    win.start = fit(std::max<int64_t>(r.start - B * after, t.start + int64_t(1)));
+                    win.end = fit(std::min<int64_t>(r.end - after, t.end + B));
                 } else {
                     const SlotWindow &previous = path.bridges[size_t(i - 1)].win;
-                    win.start = std::max(i32(r.start - B * after), i32(previous.start + 1));
-                    win.end = std::min(i32(r.end - after), i32(previous.end + 4));
+                    win.start
+                        = fit(std::max<int64_t>(r.start - B * after, previous.start + int64_t(1)));
+                    win.end = fit(std::min<int64_t>(r.end - after, previous.end + int64_t(4)));
                 }
             }
         }
+        if (const int r = fit.check(pre, flow))
+            return r;
     }
 
     // A switch hop shared by several paths of a flow: the hop of each path is
-    // narrowed by the same hop of the paths from it onward.
+    // narrowed by the same hop of the paths from it onward. The bridges a path
+    // narrows come before the paths they are narrowed by, and intersection
+    // neither depends on order nor changes a window twice, so each hop of path
+    // p ends as the intersection of its windows over paths p onward (and over
+    // the hop's repeats within a path): one pass from the last path back.
+    std::unordered_map<uint32_t, SlotWindow> onward;
     for (TTFlow &flow : pre.flows) {
-        for (size_t p = 0; p < flow.paths.size(); ++p) {
-            for (BridgeHop &b : flow.paths[p].bridges) {
-                for (size_t q = p; q < flow.paths.size(); ++q) {
-                    for (const BridgeHop &c : flow.paths[q].bridges) {
-                        if (c.nodeID != b.nodeID || c.outport != b.outport)
-                            continue;
-                        b.win.end = std::min(b.win.end, c.win.end);
-                        b.win.start = std::max(b.win.start, c.win.start);
-                    }
+        onward.clear();
+        for (size_t p = flow.paths.size(); p-- > 0;) {
+            std::vector<BridgeHop> &bridges = flow.paths[p].bridges;
+            for (const BridgeHop &b : bridges) {
+                const uint32_t key = uint32_t(b.nodeID) << 16 | b.outport;
+                const auto [it, fresh] = onward.emplace(key, b.win);
+                if (!fresh) {
+                    it->second.end = std::min(it->second.end, b.win.end);
+                    it->second.start = std::max(it->second.start, b.win.start);
                 }
             }
+            for (BridgeHop &b : bridges)
+                b.win = onward.at(uint32_t(b.nodeID) << 16 | b.outport);
         }
+    }
+    return Success;
+}
+
+int checkInstanceWindows(TTPreprocessor &pre)
+{
+    for (const TTFlow &flow : pre.flows) {
+        const uint64_t count = pre.clusterCycle / flow.period;
+        const int64_t shift = count == 0 ? 0 : int64_t(count - 1) * (flow.period / SlotLength);
+        SlotNumbers fit;
+        const auto shifted = [&](const SlotWindow &w) {
+            fit(int64_t(w.start) + shift);
+            fit(int64_t(w.end) + shift);
+        };
+        for (const DataPath &path : flow.paths) {
+            shifted(path.txWin);
+            for (const BridgeHop &bridge : path.bridges)
+                shifted(bridge.win);
+            shifted(path.rxWin);
+        }
+        if (const int r = fit.check(pre, flow))
+            return r;
     }
     return Success;
 }
@@ -216,10 +293,11 @@ void generateInstances(TTPreprocessor &pre)
         const uint64_t count = pre.clusterCycle / flow.period;
         const uint32_t periodSlots = flow.period / SlotLength;
         for (uint64_t seq = 0; seq < count; ++seq) {
-            const int32_t shift = i32(int64_t(seq) * periodSlots);
+            // Fits: checkInstanceWindows saw the last instance's windows.
+            const int64_t shift = int64_t(seq) * periodSlots;
             const auto shifted = [shift](SlotWindow &w) {
-                w.start = i32(int64_t(w.start) + shift);
-                w.end = i32(int64_t(w.end) + shift);
+                w.start = int32_t(w.start + shift);
+                w.end = int32_t(w.end + shift);
             };
             TTStreamInstance instance;
             instance.flowID = flow.flowID;

@@ -39,8 +39,14 @@ public:
 
 // The steps of run(), in their order; each sets `reason` when it fails.
 uint32_t calcClusterCycle(TTPreprocessor &pre);
+// -1 when the cycle exceeds 32 bits, a flow has more than 65536 instances, or
+// the instances are more than MaxInstances or have more than MaxHops hops.
 int checkClusterCycle(TTPreprocessor &pre);
+// 0, -3 for an unreasonable window, or -1 for a flow whose windows leave the
+// 32-bit slot numbers.
 int checkTimeWindows(TTPreprocessor &pre);
+// -1 when a flow's last instance has windows outside the 32-bit slot numbers.
+int checkInstanceWindows(TTPreprocessor &pre);
 void generateInstances(TTPreprocessor &pre);
 void traceInstanceList(const std::vector<TTStreamInstance> &instances);
 // Writes the instance list to OutputXML/vsk_hs.xml; 0, or -4 with the reason.
@@ -48,8 +54,12 @@ int writeHsXml(TTPreprocessor &pre);
 
 // Largest number of instances one flow may have: the sequence number is 16 bits.
 constexpr uint64_t MaxInstancesPerFlow = 65536;
-// Largest number of instances of a whole network: planning holds some 7 kB per
-// instance, so this keeps a run within a few gigabytes of memory.
+// Largest number of instances of a whole network.
 constexpr uint64_t MaxInstances = 1000000;
+// Largest number of hops on the paths of all instances, each talker, bridge and
+// listener counted: the intermediate file holds some 320 bytes per hop, and
+// reading it for planning some 1.5 kB per hop and 1.8 kB per instance, so this
+// keeps the file within about 400 MB and planning within about 2 GB.
+constexpr uint64_t MaxHops = 1000000;
 
 } // namespace vivivu

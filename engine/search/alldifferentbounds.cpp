@@ -1,5 +1,7 @@
 #include "search/alldifferentbounds.h"
 
+#include "search/overloadfinder.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -60,12 +62,13 @@ void AllDifferentBounds::sortBounds(const std::vector<SlotRange> &ranges)
     hiRank.resize(n);
 
     // Merge the lower bounds and the upper bounds + 1 into one sorted list of
-    // distinct values, with a sentinel on each side.
-    int32_t last = ranges[byLo[0]].lo - 2;
+    // distinct values, with a sentinel on each side (64 bits: an upper bound
+    // may be the largest slot number).
+    int64_t last = int64_t(ranges[byLo[0]].lo) - 2;
     bounds.assign(1, last);
     size_t i = 0, j = 0;
-    int32_t lo = ranges[byLo[0]].lo;
-    int32_t hiPlus = ranges[byHi[0]].hi + 1;
+    int64_t lo = ranges[byLo[0]].lo;
+    int64_t hiPlus = int64_t(ranges[byHi[0]].hi) + 1;
     for (;;) {
         if (i < n && lo <= hiPlus) {
             if (lo != last)
@@ -79,7 +82,7 @@ void AllDifferentBounds::sortBounds(const std::vector<SlotRange> &ranges)
             hiRank[byHi[j]] = int32_t(bounds.size() - 1);
             if (++j == n)
                 break;
-            hiPlus = ranges[byHi[j]].hi + 1;
+            hiPlus = int64_t(ranges[byHi[j]].hi) + 1;
         }
     }
     bounds.push_back(last + 2);
@@ -110,12 +113,12 @@ bool AllDifferentBounds::filterLower(std::vector<SlotRange> &ranges)
             tree[size_t(z)] = j;
         }
         pathSet(tree, x + 1, z, z);
-        const int32_t room = bounds[size_t(z)] - bounds[size_t(y)];
+        const int64_t room = bounds[size_t(z)] - bounds[size_t(y)];
         if (diff[size_t(z)] < room)
             return false;
         if (hall[size_t(x)] > x) {
             const int32_t w = pathMax(hall, hall[size_t(x)]);
-            ranges[r].lo = bounds[size_t(w)];
+            ranges[r].lo = int32_t(bounds[size_t(w)]);
             pathSet(hall, x, w, w);
         }
         if (diff[size_t(z)] == room) {
@@ -148,12 +151,12 @@ bool AllDifferentBounds::filterUpper(std::vector<SlotRange> &ranges)
             tree[size_t(z)] = j;
         }
         pathSet(tree, x - 1, z, z);
-        const int32_t room = bounds[size_t(y)] - bounds[size_t(z)];
+        const int64_t room = bounds[size_t(y)] - bounds[size_t(z)];
         if (diff[size_t(z)] < room)
             return false;
         if (hall[size_t(x)] < x) {
             const int32_t w = pathMin(hall, hall[size_t(x)]);
-            ranges[r].hi = bounds[size_t(w)] - 1;
+            ranges[r].hi = int32_t(bounds[size_t(w)] - 1);
             pathSet(hall, x, w, w);
         }
         if (diff[size_t(z)] == room) {
@@ -166,39 +169,12 @@ bool AllDifferentBounds::filterUpper(std::vector<SlotRange> &ranges)
 
 SlotOverload findOverload(const std::vector<SlotRange> &ranges)
 {
-    std::vector<SlotRange> byHi = ranges;
-    std::sort(byHi.begin(), byHi.end(), [](const SlotRange &a, const SlotRange &b) {
-        return a.hi < b.hi;
-    });
-    std::vector<int32_t> starts;
+    std::vector<SlotInterval> intervals;
+    intervals.reserve(ranges.size());
     for (const SlotRange &r : ranges)
-        starts.push_back(r.lo);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-
-    SlotOverload best;
-    int64_t bestExcess = 0;
-    for (const int32_t first : starts) {
-        uint32_t inside = 0;
-        for (size_t k = 0; k < byHi.size(); ++k) {
-            inside += byHi[k].lo >= first;
-            // Count every range that ends at this slot before judging the interval.
-            if (k + 1 < byHi.size() && byHi[k + 1].hi == byHi[k].hi)
-                continue;
-            const int32_t last = byHi[k].hi;
-            if (last < first)
-                continue;
-            const int64_t length = int64_t(last) - first + 1;
-            const int64_t excess = int64_t(inside) - length;
-            const int64_t bestLength = int64_t(best.last) - best.first + 1;
-            if (excess > bestExcess
-                || (excess == bestExcess && excess > 0 && length < bestLength)) {
-                bestExcess = excess;
-                best = {first, last, inside};
-            }
-        }
-    }
-    return best;
+        intervals.push_back({r.lo, r.hi});
+    const IntervalOverload found = findMostOverloaded(intervals);
+    return {int32_t(found.first), int32_t(found.last), uint32_t(found.count)};
 }
 
 } // namespace vivivu

@@ -45,13 +45,14 @@ private:
 
     std::vector<uint32_t> byLo, byHi;    // range indices sorted by lo, by hi
     std::vector<int32_t> loRank, hiRank; // bound index of lo and of hi + 1
-    std::vector<int32_t> bounds;         // distinct lo and hi + 1, with sentinels
-    std::vector<int32_t> tree, diff, hall;
+    std::vector<int64_t> bounds;         // distinct lo and hi + 1, with sentinels
+    std::vector<int32_t> tree, hall;
+    std::vector<int64_t> diff;
 };
 
 // The most overloaded interval of the ranges (the most ranges beyond its slot
 // count, then the shortest, then the earliest); count 0 when every interval
-// has room. For the reason of a failure: quadratic in the ranges.
+// has room. For the reason of a failure; O(n log n).
 SlotOverload findOverload(const std::vector<SlotRange> &ranges);
 
 } // namespace vivivu

@@ -62,14 +62,14 @@ bool HopPlacement::placeForest(const SearchModel &model,
         const int32_t lo = model.range[hop].lo;
         uint64_t best = Unreachable;
         uint32_t ties = 0;
-        for (int32_t s = allowed.lo; s <= allowed.hi; ++s) {
+        for (int64_t s = allowed.lo; s <= allowed.hi; ++s) {
             const uint64_t c = f[s - lo];
             if (c < best) {
                 best = c;
-                slots[hop] = s;
+                slots[hop] = int32_t(s);
                 ties = 1;
             } else if (c == best && best < Unreachable && random.oneIn(++ties)) {
-                slots[hop] = s;
+                slots[hop] = int32_t(s);
             }
         }
         if (best >= Unreachable)
@@ -92,13 +92,13 @@ void HopPlacement::foldIntoParent(const SearchModel &model,
     uint64_t *g = cost.data() + costBegin[parent - first];
     window.clear();
     size_t head = 0;
-    int32_t next = child.lo;
-    for (int32_t s = range.lo; s <= range.hi; ++s) {
-        const SlotRange reach = afterParent(model, hop, s);
+    int64_t next = child.lo;
+    for (int64_t s = range.lo; s <= range.hi; ++s) {
+        const SlotRange reach = afterParent(model, hop, int32_t(s));
         for (; next <= reach.hi; ++next) {
             while (window.size() > head && f[window.back() - child.lo] >= f[next - child.lo])
                 window.pop_back();
-            window.push_back(next);
+            window.push_back(int32_t(next));
         }
         while (head < window.size() && window[head] < reach.lo)
             ++head;
@@ -148,8 +148,8 @@ bool HopPlacement::placeByBranchAndBound(const SearchModel &model,
         const SlotRange r = allowed(hop);
         const uint64_t *f = cost.data() + costBegin[hop - first];
         std::vector<std::tuple<uint64_t, uint64_t, int32_t>> candidates; // cost, tie, slot
-        for (int32_t s = r.lo; s <= r.hi; ++s)
-            candidates.emplace_back(f[s - model.range[hop].lo], random.next(), s);
+        for (int64_t s = r.lo; s <= r.hi; ++s)
+            candidates.emplace_back(f[s - model.range[hop].lo], random.next(), int32_t(s));
         std::sort(candidates.begin(), candidates.end());
         for (const auto &[c, tie, s] : candidates) {
             current[hop - first] = s;

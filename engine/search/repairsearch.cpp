@@ -1,15 +1,15 @@
 #include "search/repairsearch.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
+#include <iterator>
 
 namespace vivivu {
 
 RepairSearch::RepairSearch(const SearchModel &model)
     : m(model)
+    , holders(model.ports.size())
 {
-    indexHolders();
     ejectionsAt.assign(m.ports.size(), 0);
     const size_t instances = m.instanceCount();
     weight.assign(instances, 1);
@@ -20,35 +20,28 @@ RepairSearch::RepairSearch(const SearchModel &model)
     }
 }
 
-// Per port, the hops' ranges in order of their first slot, merged where they
-// overlap or touch: the slots of one merged run are consecutive entries. So the
-// table grows with the windows, not with the cycle.
-void RepairSearch::indexHolders()
+RepairSearch::Meeting RepairSearch::holdersMeeting(uint32_t port, int32_t slot) const
 {
-    holderOffset.assign(m.hopCount(), 0);
-    std::vector<uint32_t> hops;
-    size_t size = 0;
-    for (size_t p = 0; p < m.ports.size(); ++p) {
-        hops.assign(m.portHops.begin() + m.portBegin[p], m.portHops.begin() + m.portBegin[p + 1]);
-        std::sort(hops.begin(), hops.end(), [this](uint32_t a, uint32_t b) {
-            return m.range[a].lo < m.range[b].lo;
-        });
-        int64_t runLo = 0, runHi = -1; // the merged run being built
-        size_t runBegin = size;
-        for (const uint32_t hop : hops) {
-            const SlotRange r = m.range[hop];
-            if (r.lo > runHi + 1) {
-                size += size_t(runHi - runLo + 1);
-                runBegin = size;
-                runLo = r.lo;
-                runHi = r.lo - 1;
-            }
-            holderOffset[hop] = runBegin + size_t(r.lo - runLo);
-            runHi = std::max<int64_t>(runHi, r.hi);
-        }
-        size += size_t(runHi - runLo + 1);
+    Meeting meeting;
+    const std::map<uint64_t, uint32_t> &held = holders[port];
+    if (held.empty())
+        return meeting;
+    const uint64_t p = m.cycle.position(slot);
+    if (!m.cycle.repeats()) {
+        if (const auto it = held.find(p); it != held.end())
+            meeting.instance[meeting.count++] = it->second;
+        return meeting;
     }
-    holder.assign(size, -1);
+    // Held positions are at least a slot length apart, so only the nearest one
+    // on each side of p can meet it.
+    const auto next = held.lower_bound(p);
+    const auto after = next == held.end() ? held.begin() : next;
+    const auto before = std::prev(next == held.begin() ? held.end() : next);
+    if (m.cycle.positionsMeet(p, after->first))
+        meeting.instance[meeting.count++] = after->second;
+    if (before != after && m.cycle.positionsMeet(p, before->first))
+        meeting.instance[meeting.count++] = before->second;
+    return meeting;
 }
 
 void RepairSearch::enqueue(uint32_t instance)
@@ -59,8 +52,6 @@ void RepairSearch::enqueue(uint32_t instance)
 
 SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t> &slots)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     SearchOutcome outcome;
     slots.assign(m.hopCount(), 0);
     for (uint32_t i = 0; i < m.instanceCount(); ++i)
@@ -68,8 +59,7 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
     while (!queue.empty()) {
         if (outcome.steps >= limits.steps)
             break;
-        if (outcome.steps % 256 == 0
-            && std::chrono::duration<double>(Clock::now() - start).count() > limits.seconds) {
+        if (limits.deadline && limits.deadline->passed()) {
             outcome.outOfTime = true;
             break;
         }
@@ -104,22 +94,25 @@ bool RepairSearch::place(uint32_t instance, std::vector<int32_t> &slots, SearchO
     for (uint32_t hop = first; hop < end; ++hop) {
         const SlotRange r = m.range[hop];
         uint64_t *c = cost.data() + begin[hop - first];
-        for (int32_t s = r.lo; s <= r.hi; ++s) {
-            const int32_t holding = holderAt(hop, s);
-            c[s - r.lo] = holding < 0 ? 0 : weight[size_t(holding)];
+        for (int64_t s = r.lo; s <= r.hi; ++s) {
+            const Meeting meeting = holdersMeeting(m.hopPort[hop], int32_t(s));
+            uint64_t price = 0;
+            for (uint32_t k = 0; k < meeting.count; ++k)
+                price += weight[meeting.instance[k]];
+            c[s - r.lo] = price;
         }
     }
     if (!placement.place(m, instance, cost, random, slots))
         return false;
     for (uint32_t hop = first; hop < end; ++hop) {
-        const int32_t holding = holderAt(hop, slots[hop]);
-        if (holding >= 0) {
+        const Meeting meeting = holdersMeeting(m.hopPort[hop], slots[hop]);
+        for (uint32_t k = 0; k < meeting.count; ++k) {
             ++ejectionsAt[m.hopPort[hop]];
-            eject(uint32_t(holding), slots, outcome);
+            eject(meeting.instance[k], slots, outcome);
         }
     }
     for (uint32_t hop = first; hop < end; ++hop)
-        holderAt(hop, slots[hop]) = int32_t(instance);
+        holders[m.hopPort[hop]][m.cycle.position(slots[hop])] = instance;
     return true;
 }
 
@@ -128,7 +121,7 @@ void RepairSearch::eject(uint32_t instance,
                          SearchOutcome &outcome)
 {
     for (uint32_t hop = m.hopBegin[instance]; hop < m.hopBegin[instance + 1]; ++hop)
-        holderAt(hop, slots[hop]) = -1;
+        holders[m.hopPort[hop]].erase(m.cycle.position(slots[hop]));
     ++weight[instance];
     ++outcome.ejections;
     enqueue(instance);

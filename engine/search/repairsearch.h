@@ -6,12 +6,19 @@
 // holds it. The holders of the slots it takes are ejected: their weight grows
 // by one and they queue again. The search ends with a plan when the queue is
 // empty, or gives up at the step or time limit.
+//
+// A slot is held by its position in the repeating cycle: a slot that meets a
+// held one in some later cycle is taken as well, so the plan the search ends
+// with has no two hops of one port transmitting at the same moment of any
+// cycle.
 
 #include "search/hopplacement.h"
+#include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 #include "search/tiebreakrandom.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace vivivu {
@@ -20,6 +27,8 @@ struct SearchLimits
 {
     uint64_t steps = 0; // placements
     double seconds = 0;
+    // The end of the search phase, looked at before every placement.
+    const SearchDeadline *deadline = nullptr;
 };
 
 struct SearchOutcome
@@ -42,22 +51,22 @@ public:
     SearchOutcome run(const SearchLimits &limits, std::vector<int32_t> &slots);
 
 private:
-    // The holder of a slot of the hop's range at the hop's port.
-    int32_t &holderAt(uint32_t hop, int32_t slot)
+    // The instances whose held slots at the port meet the slot in some cycle:
+    // none, one, or (when the slot length does not divide the cycle) two.
+    struct Meeting
     {
-        return holder[holderOffset[hop] + size_t(slot - m.range[hop].lo)];
-    }
-    void indexHolders();
+        uint32_t count = 0;
+        uint32_t instance[2] = {0, 0};
+    };
+    Meeting holdersMeeting(uint32_t port, int32_t slot) const;
     bool place(uint32_t instance, std::vector<int32_t> &slots, SearchOutcome &outcome);
     void eject(uint32_t instance, const std::vector<int32_t> &slots, SearchOutcome &outcome);
     void enqueue(uint32_t instance);
 
     const SearchModel &m;
-    // The instance holding each slot (-1: free) of each port, over the slots
-    // that the ranges of the port's hops cover, and where each hop's range
-    // begins in it. Ranges no longer change during the search.
-    std::vector<int32_t> holder;
-    std::vector<size_t> holderOffset;
+    // Per port, the position in the cycle of every held slot and the instance
+    // holding it. No two held positions of a port meet.
+    std::vector<std::map<uint64_t, uint32_t>> holders;
     std::vector<uint64_t> weight;
     std::vector<uint32_t> tightness;
     std::vector<uint64_t> ejectionsAt; // per port

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vivivu {
 
@@ -17,7 +18,8 @@ public:
     void addInstance(const TTStreamInstance &instance)
     {
         const uint32_t index = uint32_t(m.hopBegin.size() - 1);
-        listenerEnds.clear();
+        forget(listenerEnds);
+        forget(gapsSeen);
         for (const DataPath &path : instance.paths) {
             uint32_t previous = addOccurrence(index, path.talkerID, path.outport, path.txWin);
             for (const BridgeHop &bridge : path.bridges) {
@@ -48,12 +50,26 @@ public:
     }
 
 private:
+    // Empties a set or map of one instance; one that grew large for a large
+    // instance is given up, so that clearing it costs nothing for the small
+    // ones after it.
+    template<typename Container>
+    static void forget(Container &c)
+    {
+        if (c.bucket_count() > 64)
+            c = Container();
+        else
+            c.clear();
+    }
+
     uint32_t portIndex(uint16_t node, uint16_t outport)
     {
         const auto [it, fresh]
             = portOf.emplace(uint32_t(node) << 16 | outport, uint32_t(m.ports.size()));
-        if (fresh)
+        if (fresh) {
             m.ports.push_back({node, outport});
+            hopAtPort.push_back({UINT32_MAX, 0});
+        }
         return it->second;
     }
 
@@ -62,10 +78,10 @@ private:
     uint32_t addOccurrence(uint32_t instance, uint16_t node, uint16_t outport, SlotWindow win)
     {
         const uint32_t port = portIndex(node, outport);
-        uint32_t hop = m.hopBegin.back();
-        while (hop < m.hopPort.size() && m.hopPort[hop] != port)
-            ++hop;
-        if (hop == m.hopPort.size()) {
+        auto &[holder, hop] = hopAtPort[port];
+        if (holder != instance) {
+            holder = instance;
+            hop = uint32_t(m.hopPort.size());
             m.hopPort.push_back(port);
             m.hopInstance.push_back(instance);
             m.range.push_back({0, m.maxSlot});
@@ -82,27 +98,24 @@ private:
         m.range[hop].hi = std::min(m.range[hop].hi, win.end);
     }
 
+    // A gap once per pair of hops and kind (paths that share a prefix give
+    // the same gap again).
     void addGap(uint32_t from, uint32_t to, int32_t minGap, int32_t maxGap)
     {
-        for (size_t g = m.gapBegin.back(); g < m.gaps.size(); ++g) {
-            if (m.gaps[g].from == from && m.gaps[g].to == to && m.gaps[g].minGap == minGap)
-                return;
-        }
-        m.gaps.push_back({from, to, minGap, maxGap});
+        const uint32_t first = m.hopBegin.back();
+        const uint64_t key
+            = uint64_t(from - first) << 33 | uint64_t(to - first) << 1 | uint64_t(minGap != 0);
+        if (gapsSeen.insert(key).second)
+            m.gaps.push_back({from, to, minGap, maxGap});
     }
 
     // Paths that end at one listener inport receive in one slot: their last
     // bridges transmit in the same slot.
     void addListenerEnd(uint32_t listener, uint32_t lastHop)
     {
-        for (const auto &[key, hop] : listenerEnds) {
-            if (key == listener) {
-                if (hop != lastHop)
-                    addGap(hop, lastHop, 0, 0);
-                return;
-            }
-        }
-        listenerEnds.emplace_back(listener, lastHop);
+        const auto [it, fresh] = listenerEnds.emplace(listener, lastHop);
+        if (!fresh && it->second != lastHop)
+            addGap(it->second, lastHop, 0, 0);
     }
 
     void markForest(uint32_t instance)
@@ -122,18 +135,23 @@ private:
 
     SearchModel &m;
     std::unordered_map<uint32_t, uint32_t> portOf;
-    std::vector<std::pair<uint32_t, uint32_t>> listenerEnds; // (listener, inport) -> last hop
+    // Per port, the last instance with a hop there and that hop.
+    std::vector<std::pair<uint32_t, uint32_t>> hopAtPort;
+    std::unordered_map<uint32_t, uint32_t> listenerEnds; // (listener, inport) -> last hop
+    std::unordered_set<uint64_t> gapsSeen;
 };
 
 } // namespace
 
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
                              int32_t maxSlot,
-                             uint16_t bufferBound)
+                             uint16_t bufferBound,
+                             SlotCycle cycle)
 {
     SearchModel model;
     model.maxSlot = maxSlot;
     model.bufferBound = bufferBound;
+    model.cycle = cycle;
     model.hopBegin.push_back(0);
     model.gapBegin.push_back(0);
     ModelBuilder builder(model);

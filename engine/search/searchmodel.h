@@ -7,6 +7,7 @@
 // list as read; the search narrows the ranges and fixes the slots, and the
 // slots go back into the instances' windows at the end.
 
+#include "core/slotcycle.h"
 #include "core/ttrecords.h"
 #include "search/alldifferentbounds.h"
 
@@ -34,6 +35,9 @@ struct SearchModel
 {
     int32_t maxSlot = 0;
     int32_t bufferBound = 0;
+    // The plan repeats in this cycle: two hops of one port must not transmit
+    // at the same moment of successive cycles.
+    SlotCycle cycle;
 
     // Hops of instance i: hopBegin[i] .. hopBegin[i + 1] - 1, in order of first
     // appearance (paths in order, in each the talker, then the bridges). An
@@ -68,12 +72,16 @@ struct SearchModel
 
     size_t instanceCount() const { return hopBegin.size() - 1; }
     size_t hopCount() const { return hopPort.size(); }
-    uint32_t width(uint32_t hop) const { return uint32_t(range[hop].hi - range[hop].lo + 1); }
+    uint32_t width(uint32_t hop) const
+    {
+        return uint32_t(int64_t(range[hop].hi) - range[hop].lo + 1);
+    }
 };
 
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
                              int32_t maxSlot,
-                             uint16_t bufferBound);
+                             uint16_t bufferBound,
+                             SlotCycle cycle = {});
 
 // Sets every window to the single slot of its hop (the listener's to its last
 // bridge's), so that the final slots derived from the windows are exactly the

@@ -3,10 +3,13 @@
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
+#include "search/overloadfinder.h"
 #include "search/repairsearch.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
 #include "search/searchreasons.h"
+
+#include <algorithm>
 
 namespace vivivu {
 
@@ -28,14 +31,25 @@ int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string
 
 // Narrows every instance along its own gaps; the instances left without a
 // placement even with every port to themselves prove that there is no plan.
+int refuseOutOfTime(PlanningOutcome &outcome, const SearchDeadline &deadline, const char *during)
+{
+    return refuse(
+        outcome,
+        outOfTimeReason(deadline.seconds(), during),
+        {"the search placed no instance: the time ran out while it " + std::string(during)});
+}
+
 int proveEachAlone(const std::vector<TTStreamInstance> &instances,
                    SearchModel &model,
                    Propagation &propagation,
+                   const SearchDeadline &deadline,
                    PlanningOutcome &outcome)
 {
     std::vector<uint32_t> impossible;
     std::vector<std::string> reasons;
     for (uint32_t i = 0; i < model.instanceCount(); ++i) {
+        if (deadline.passed())
+            return refuseOutOfTime(outcome, deadline, "narrowed each instance along its paths");
         uint32_t emptyHop = model.hopBegin[i];
         bool possible = true;
         for (uint32_t hop = model.hopBegin[i]; possible && hop < model.hopBegin[i + 1]; ++hop)
@@ -53,13 +67,108 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
     return refuse(outcome, impossibleAloneReason(instances, impossible, reasons), details);
 }
 
+// More hops at a port than the cycle has room for: each needs a slot of its own
+// in every cycle.
+int proveCycleRoom(const std::vector<TTStreamInstance> &instances,
+                   const SearchModel &model,
+                   PlanningOutcome &outcome)
+{
+    // One look at every port: linear.
+    for (uint32_t p = 0; p < model.ports.size(); ++p) {
+        const uint64_t hops = model.portBegin[p + 1] - model.portBegin[p];
+        if (hops > model.cycle.capacity())
+            return refuse(
+                outcome, cycleRoomReason(model, p), cycleOverloadDetails(instances, model, p, {}));
+    }
+    return Success;
+}
+
+// When the slot length divides the cycle, a hop takes one of the cycle's
+// positions (its slot modulo the slots of a cycle), and the hops of a port need
+// distinct positions. A range narrower than the cycle covers an arc of
+// positions; an arc of m positions with more than m hops' arcs inside it proves
+// that there is no plan. Unrolled twice, every arc shorter than the cycle is an
+// interval, and each hop's arc lies inside it at most once.
+int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
+                        const SearchModel &model,
+                        const SearchDeadline &deadline,
+                        PlanningOutcome &outcome)
+{
+    const int64_t C = int64_t(model.cycle.slotsPerCycle());
+    if (C < 2)
+        return Success;
+    std::vector<SlotInterval> arcs;
+    for (uint32_t p = 0; p < model.ports.size(); ++p) {
+        if (model.portBegin[p + 1] - model.portBegin[p] < 2)
+            continue;
+        if (deadline.passed())
+            return refuseOutOfTime(outcome, deadline, "compared the ports with the cycle");
+        arcs.clear();
+        for (uint32_t k = model.portBegin[p]; k < model.portBegin[p + 1]; ++k) {
+            const SlotRange r = model.range[model.portHops[k]];
+            const int64_t width = int64_t(r.hi) - r.lo + 1;
+            if (width >= C)
+                continue;
+            const int64_t a = r.lo % C;
+            arcs.push_back({a, a + width - 1});
+            arcs.push_back({a + C, a + C + width - 1});
+        }
+        const IntervalOverload overload = findMostOverloaded(arcs, C - 1);
+        if (overload.count > 0)
+            return refuse(outcome,
+                          cyclePositionsReason(model, p, overload),
+                          cycleOverloadDetails(instances, model, p, overload));
+    }
+    return Success;
+}
+
+// How many slots the placement of one instance weighs at most, and at least
+// per hop: the repair search costs memory and time by the slots it weighs.
+constexpr uint64_t PlacementSlots = uint64_t(1) << 16;
+constexpr int64_t FewestCandidates = 64;
+
+// The slots the repair search tries for each hop: the first of its range, as
+// many as the placement budget of its instance allows per hop, and never fewer
+// than twice the hops at its port (room to pass every slot they may hold). A
+// range of millions of slots is thus weighed in part; ranges of ordinary
+// windows stay whole. Cutting only upper bounds keeps every lower bound, and
+// the lower bounds of consistent ranges are a placement, so no range empties.
+bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
+{
+    Propagation along(model);
+    for (uint32_t i = 0; i < model.instanceCount(); ++i) {
+        if (deadline.passed())
+            return false;
+        const uint32_t first = model.hopBegin[i], end = model.hopBegin[i + 1];
+        const int64_t perHop
+            = std::max<int64_t>(FewestCandidates, int64_t(PlacementSlots / (end - first)));
+        bool cut = false;
+        for (uint32_t hop = first; hop < end; ++hop) {
+            const uint32_t port = model.hopPort[hop];
+            const int64_t atPort = model.portBegin[port + 1] - model.portBegin[port];
+            const int64_t allowed = std::max(perHop, 2 * atPort + 2);
+            SlotRange &r = model.range[hop];
+            if (int64_t(r.hi) - r.lo + 1 > allowed) {
+                r.hi = int32_t(r.lo + allowed - 1);
+                cut = true;
+            }
+        }
+        uint32_t emptyHop = 0;
+        if (cut)
+            along.narrowInstance(i, emptyHop);
+    }
+    return true;
+}
+
 } // namespace
 
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
+    const SearchDeadline deadline(budget.seconds);
     const std::vector<TTStreamInstance> &instances = input.instances;
-    SearchModel model = buildSearchModel(instances, input.maxSlot, input.bufferBound);
+    SearchModel model = buildSearchModel(
+        instances, input.maxSlot, input.bufferBound, SlotCycle(input.schedCycle, input.slotLen));
     outcome.portCount = model.ports.size();
     trace("search model:",
           model.instanceCount(),
@@ -73,10 +182,12 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
           model.maxSlot);
 
     Propagation propagation(model);
-    if (const int r = proveEachAlone(instances, model, propagation, outcome))
+    if (const int r = proveEachAlone(instances, model, propagation, deadline, outcome))
         return r;
-    const PropagationFailure failure = propagation.run();
+    const PropagationFailure failure = propagation.run(&deadline);
     trace("search propagation:", propagation.portRuns(), "port narrowings");
+    if (failure.kind == PropagationFailure::OutOfTime)
+        return refuseOutOfTime(outcome, deadline, "narrowed the windows by the ports");
     if (failure.kind == PropagationFailure::PortOverload)
         return refuse(outcome,
                       overloadReason(model, failure.port, failure.overload),
@@ -85,11 +196,19 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
         return refuse(outcome,
                       squeezedReason(instances[model.hopInstance[failure.hop]], model, failure.hop),
                       squeezedDetails(instances, model, failure.hop));
+    if (const int r = proveCycleRoom(instances, model, outcome))
+        return r;
+    if (const int r = proveCyclePositions(instances, model, deadline, outcome))
+        return r;
 
     SearchLimits limits;
     limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());
     limits.seconds = budget.seconds;
-    RepairSearch search(model);
+    limits.deadline = &deadline;
+    SearchModel candidates = model;
+    if (!limitCandidates(candidates, deadline))
+        return refuseOutOfTime(outcome, deadline, "chose the slots to try");
+    RepairSearch search(candidates);
     std::vector<int32_t> slots;
     const SearchOutcome found = search.run(limits, slots);
     outcome.iterations = found.steps;
@@ -97,7 +216,7 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     if (!found.planned)
         return refuse(
             outcome, limitReason(model, found, limits), limitDetails(instances, model, found));
-    fixWindows(model, slots, input.instances);
+    fixWindows(candidates, slots, input.instances);
     return Success;
 }
 

@@ -34,9 +34,15 @@ bool Propagation::narrowInstance(uint32_t instance, uint32_t &emptyHop)
     const uint32_t firstGap = m.gapBegin[instance];
     const uint32_t endGap = m.gapBegin[instance + 1];
     // Backward then forward: on a forest the first round is exact and the
-    // second only confirms it; other gap structures take more rounds.
-    for (bool changed = true; changed;) {
-        changed = false;
+    // second only confirms it; other gap structures take more rounds. The
+    // gaps are difference constraints and the ranges' bounds their shortest
+    // paths, so without a contradiction every bound settles within as many
+    // rounds as the instance has hops. Bounds still moving after that go
+    // round a cycle of gaps that no slots satisfy, one slot per round, for
+    // as long as the windows are wide: the instance has no placement.
+    const uint32_t hops = m.hopBegin[instance + 1] - m.hopBegin[instance];
+    for (uint32_t round = 0;; ++round) {
+        bool changed = false;
         for (uint32_t g = endGap; g-- > firstGap;)
             changed |= tighten(m.range, m.gaps[g]);
         for (uint32_t g = firstGap; g < endGap; ++g)
@@ -47,8 +53,13 @@ bool Propagation::narrowInstance(uint32_t instance, uint32_t &emptyHop)
                 return false;
             }
         }
+        if (!changed)
+            return true;
+        if (round > hops + 1) {
+            emptyHop = m.gaps[firstGap].to;
+            return false;
+        }
     }
-    return true;
 }
 
 bool Propagation::narrowPort(uint32_t port)
@@ -87,7 +98,7 @@ void Propagation::markInstance(uint32_t instance)
     }
 }
 
-PropagationFailure Propagation::run()
+PropagationFailure Propagation::run(const SearchDeadline *deadline)
 {
     PropagationFailure failure;
     for (uint32_t p = 0; p < m.ports.size(); ++p)
@@ -99,6 +110,10 @@ PropagationFailure Propagation::run()
         dirtyPorts.clear();
         for (const uint32_t p : ports) {
             portQueued[p] = 0;
+            if (deadline && deadline->passed()) {
+                failure.kind = PropagationFailure::OutOfTime;
+                return failure;
+            }
             if (!narrowPort(p)) {
                 scratch.clear();
                 for (uint32_t k = m.portBegin[p]; k < m.portBegin[p + 1]; ++k)
@@ -113,6 +128,10 @@ PropagationFailure Propagation::run()
         dirtyInstances.clear();
         for (const uint32_t i : instances) {
             instanceQueued[i] = 0;
+            if (deadline && deadline->passed()) {
+                failure.kind = PropagationFailure::OutOfTime;
+                return failure;
+            }
             const uint32_t first = m.hopBegin[i];
             before.assign(m.range.begin() + first, m.range.begin() + m.hopBegin[i + 1]);
             if (!narrowInstance(i, failure.hop)) {

@@ -7,6 +7,7 @@
 // interval than slots, proves that there is none.
 
 #include "search/alldifferentbounds.h"
+#include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace vivivu {
 
 struct PropagationFailure
 {
-    enum Kind { None, EmptyHop, PortOverload };
+    enum Kind { None, EmptyHop, PortOverload, OutOfTime };
     Kind kind = None;
     uint32_t hop = 0;      // EmptyHop: the hop whose range emptied
     uint32_t port = 0;     // PortOverload
@@ -33,8 +34,9 @@ public:
     bool narrowInstance(uint32_t instance, uint32_t &emptyHop);
 
     // The fixpoint over all instances and ports. Every range must be non-empty
-    // and consistent along its instance's gaps.
-    PropagationFailure run();
+    // and consistent along its instance's gaps. Ends with OutOfTime when the
+    // deadline (if any) passes first.
+    PropagationFailure run(const SearchDeadline *deadline = nullptr);
 
     uint64_t portRuns() const { return portNarrowings; }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vivivu {
 
@@ -63,35 +65,44 @@ std::string passedTwice(const TTStreamInstance &instance)
 {
     for (size_t p = 0; p < instance.paths.size(); ++p) {
         const DataPath &path = instance.paths[p];
-        std::vector<uint32_t> seen{key(path.talkerID, path.outport)};
+        std::unordered_set<uint32_t> seen{key(path.talkerID, path.outport)};
         for (const BridgeHop &bridge : path.bridges) {
-            const uint32_t k = key(bridge.nodeID, bridge.outport);
-            if (std::find(seen.begin(), seen.end(), k) != seen.end())
+            if (!seen.insert(key(bridge.nodeID, bridge.outport)).second)
                 return "its path " + std::to_string(p + 1) + " passes "
                        + portName(bridge.nodeID, bridge.outport) + " twice";
-            seen.push_back(k);
         }
     }
     return {};
 }
 
+// Windows of one hop, in the order of the first of them: the first with the
+// latest start and the first with the earliest end.
 std::string windowsThatDoNotMeet(const std::vector<WindowOf> &windows)
 {
+    struct Extremes
+    {
+        const WindowOf *latestStart;
+        const WindowOf *earliestEnd;
+    };
+    std::vector<Extremes> hops;
+    std::unordered_map<uint32_t, size_t> index;
     for (const WindowOf &w : windows) {
-        const WindowOf *latestStart = &w;
-        const WindowOf *earliestEnd = &w;
-        for (const WindowOf &other : windows) {
-            if (other.key != w.key)
-                continue;
-            if (other.window.start > latestStart->window.start)
-                latestStart = &other;
-            if (other.window.end < earliestEnd->window.end)
-                earliestEnd = &other;
+        const auto [it, fresh] = index.emplace(w.key, hops.size());
+        if (fresh) {
+            hops.push_back({&w, &w});
+            continue;
         }
-        if (latestStart->window.start > earliestEnd->window.end)
-            return "its windows " + windowText(earliestEnd->window) + " at " + earliestEnd->where
-                   + " and " + windowText(latestStart->window) + " at " + latestStart->where
-                   + " do not meet";
+        Extremes &e = hops[it->second];
+        if (w.window.start > e.latestStart->window.start)
+            e.latestStart = &w;
+        if (w.window.end < e.earliestEnd->window.end)
+            e.earliestEnd = &w;
+    }
+    for (const Extremes &e : hops) {
+        if (e.latestStart->window.start > e.earliestEnd->window.end)
+            return "its windows " + windowText(e.earliestEnd->window) + " at "
+                   + e.earliestEnd->where + " and " + windowText(e.latestStart->window) + " at "
+                   + e.latestStart->where + " do not meet";
     }
     return {};
 }
@@ -171,6 +182,91 @@ std::vector<std::string> overloadDetails(const std::vector<TTStreamInstance> &in
     return lines;
 }
 
+namespace {
+
+std::string cycleText(const SlotCycle &cycle)
+{
+    return "the cycle of " + std::to_string(cycle.cycle()) + " us";
+}
+
+// The positions of an unrolled arc: "3..5", or "8..9 and 0..1" where it wraps.
+std::string arcText(const IntervalOverload &arc, int64_t C)
+{
+    const auto range = [](int64_t a, int64_t b) {
+        return a == b ? std::to_string(a) : std::to_string(a) + ".." + std::to_string(b);
+    };
+    const int64_t first = arc.first % C;
+    const int64_t last = first + (arc.last - arc.first);
+    if (last < C)
+        return range(first, last);
+    return range(first, C - 1) + " and " + range(0, last - C);
+}
+
+bool insideArc(const SlotRange &r, const IntervalOverload &arc, int64_t C)
+{
+    const int64_t width = int64_t(r.hi) - r.lo + 1;
+    if (width >= C)
+        return false;
+    for (int64_t a = r.lo % C; a < 2 * C; a += C) {
+        if (a >= arc.first && a + width - 1 <= arc.last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string cycleRoomReason(const SearchModel &model, uint32_t port)
+{
+    const uint64_t hops = model.portBegin[port + 1] - model.portBegin[port];
+    const uint64_t room = model.cycle.capacity();
+    return "port overload in the repeating cycle at " + portText(model, port) + ": "
+           + std::to_string(hops) + " instances transmit there, but " + cycleText(model.cycle)
+           + " has room for " + std::to_string(room) + (room == 1 ? " slot" : " slots") + " of "
+           + std::to_string(model.cycle.slotLength()) + " us";
+}
+
+std::string
+cyclePositionsReason(const SearchModel &model, uint32_t port, const IntervalOverload &overload)
+{
+    const int64_t C = int64_t(model.cycle.slotsPerCycle());
+    const int64_t positions = overload.last - overload.first + 1;
+    return "port overload in the repeating cycle at " + portText(model, port) + ": "
+           + std::to_string(overload.count) + " instances need the " + std::to_string(positions)
+           + (positions == 1 ? " position " : " positions ") + arcText(overload, C) + " of "
+           + cycleText(model.cycle) + " (" + std::to_string(C)
+           + " slots; slots that differ by a multiple of " + std::to_string(C)
+           + " transmit at the same time)";
+}
+
+std::vector<std::string> cycleOverloadDetails(const std::vector<TTStreamInstance> &instances,
+                                              const SearchModel &model,
+                                              uint32_t port,
+                                              const IntervalOverload &overload)
+{
+    const int64_t C = int64_t(model.cycle.slotsPerCycle());
+    std::vector<std::string> lines{"the instances at " + portText(model, port)
+                                   + " with their windows there and the slots left to them:"};
+    size_t named = 0;
+    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
+        const uint32_t hop = model.portHops[k];
+        const SlotRange r = model.range[hop];
+        if (overload.count > 0 && !insideArc(r, overload, C))
+            continue;
+        if (named++ >= DetailLines)
+            continue;
+        const TTStreamInstance &instance = instances[model.hopInstance[hop]];
+        const std::optional<HopRef> at
+            = findHop(instance, model.ports[port].nodeID, model.ports[port].outport);
+        lines.push_back("  " + instanceName(instance) + ": window "
+                        + windowText(hopWindow(instance, *at)) + ", slots " + rangeText(r)
+                        + " left");
+    }
+    if (named > DetailLines)
+        lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
+    return lines;
+}
+
 std::string squeezedReason(const TTStreamInstance &instance, const SearchModel &model, uint32_t hop)
 {
     return instanceName(instance) + " has no slot left at " + portText(model, model.hopPort[hop])
@@ -198,6 +294,14 @@ std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &in
     if (named > DetailLines)
         lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
     return lines;
+}
+
+std::string outOfTimeReason(double seconds, const char *during)
+{
+    std::ostringstream limit;
+    limit << seconds;
+    return "no plan found within the limit: the time limit of " + limit.str()
+           + " s ran out while the search " + during + ", before it placed any instance";
 }
 
 std::string

@@ -6,6 +6,7 @@
 
 #include "core/ttrecords.h"
 #include "search/alldifferentbounds.h"
+#include "search/overloadfinder.h"
 #include "search/repairsearch.h"
 #include "search/searchmodel.h"
 
@@ -34,6 +35,20 @@ std::vector<std::string> overloadDetails(const std::vector<TTStreamInstance> &in
                                          uint32_t port,
                                          const SlotOverload &overload);
 
+// A port with more hops than one cycle has slots for.
+std::string cycleRoomReason(const SearchModel &model, uint32_t port);
+// A port whose hops need more positions of the cycle than an arc of positions
+// has: `overload` is that arc, unrolled (positions of the next cycle go on
+// past the slots of one cycle).
+std::string
+cyclePositionsReason(const SearchModel &model, uint32_t port, const IntervalOverload &overload);
+// The hops at the port with their windows and the slots left to them (with an
+// arc, those whose positions lie inside it).
+std::vector<std::string> cycleOverloadDetails(const std::vector<TTStreamInstance> &instances,
+                                              const SearchModel &model,
+                                              uint32_t port,
+                                              const IntervalOverload &overload);
+
 // An instance whose slots the other instances at its ports took all of.
 std::string
 squeezedReason(const TTStreamInstance &instance, const SearchModel &model, uint32_t hop);
@@ -41,6 +56,10 @@ squeezedReason(const TTStreamInstance &instance, const SearchModel &model, uint3
 std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &instances,
                                          const SearchModel &model,
                                          uint32_t hop);
+
+// The time limit ran out before the repair search placed anything; `during`
+// says what the search was doing ("narrowed the windows by the ports").
+std::string outOfTimeReason(double seconds, const char *during);
 
 std::string
 limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits);

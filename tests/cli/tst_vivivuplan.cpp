@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -49,9 +51,30 @@ struct Run
     QString err;
 };
 
-Run plan(const QStringList &arguments)
+// A process whose address space is limited, so that planning runs out of memory.
+class LimitedProcess : public QProcess
 {
-    QProcess process;
+public:
+    explicit LimitedProcess(rlim_t bytes)
+        : bytes(bytes)
+    {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (bytes > 0) {
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    }
+
+private:
+    rlim_t bytes;
+};
+
+Run plan(const QStringList &arguments, rlim_t memory = 0)
+{
+    LimitedProcess process(memory);
     process.start(QStringLiteral(VIVIVU_PLAN_PROGRAM), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(),
@@ -68,6 +91,10 @@ class tst_VivivuPlan : public QObject
 private slots:
     void run_data();
     void run();
+    void planningOnly_data();
+    void planningOnly();
+    void outOfMemory();
+    void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
 };
 
@@ -115,6 +142,10 @@ void tst_VivivuPlan::run_data()
         << int(Network::Multicast)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("greedy")} << 64 << QString()
         << QStringLiteral("invalid value 'greedy' for --planner") << false;
+    QTest::newRow("unknown phase")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--phase"), QStringLiteral("preprocessing")} << 64
+        << QString() << QStringLiteral("invalid value 'preprocessing' for --phase") << false;
     QTest::newRow("unknown option")
         << int(Network::Multicast) << QStringList{QStringLiteral("-x")} << 64 << QString()
         << QStringLiteral("unknown argument '-x'") << false;
@@ -151,11 +182,118 @@ void tst_VivivuPlan::run()
     }
 }
 
+void tst_VivivuPlan::planningOnly_data()
+{
+    QTest::addColumn<QString>("hs"); // the intermediate file's text; empty: none
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString planned = QStringLiteral(
+        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations\n");
+    const std::string multicast = readWorkingFile(fixturePath("multicast/expected/vsk_hs.xml"));
+    QTest::newRow("conflict-resolution planner")
+        << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
+    QTest::newRow("search planner")
+        << QString::fromStdString(multicast)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral(" placements\n") << QString();
+    QTest::newRow("no intermediate file")
+        << QString() << QStringList() << 2 << QString()
+        << QStringLiteral(
+               "planning failed (-2): 找不到vsk_hs.xml文件 (cannot find the intermediate "
+               "file)");
+    std::string noSlots = multicast;
+    noSlots.replace(noSlots.find("<slotLen>200</slotLen>"), 22, "<slotLen>0</slotLen>");
+    QTest::newRow("refused intermediate file")
+        << QString::fromStdString(noSlots) << QStringList() << 1 << QString()
+        << QStringLiteral("slotLen \"0\" is not from 1 to 4294967295 microseconds");
+}
+
+// Plans an intermediate file prepared elsewhere: no input file is read, the
+// intermediate file stays as it was, and only an earlier plan file goes.
+void tst_VivivuPlan::planningOnly()
+{
+    QFETCH(QString, hs);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    ScopedWorkingDirectory wd;
+    fs::create_directory("OutputXML");
+    if (!hs.isEmpty())
+        std::ofstream("OutputXML/vsk_hs.xml", std::ios::binary) << hs.toStdString();
+    std::ofstream("OutputXML/vsk_output.xml") << "earlier";
+
+    const Run result = plan(
+        QStringList{
+            QStringLiteral("-C"), wd.path(), QStringLiteral("--phase"), QStringLiteral("planning")}
+        + options);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    QCOMPARE(readWorkingFile("OutputXML/vsk_hs.xml"), hs.toStdString());
+    QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), exitCode == 0);
+    if (exitCode == 0 && options.isEmpty()) {
+        const std::string diff = firstXmlDifference(
+            "OutputXML/vsk_output.xml", fixturePath("multicast/expected/vsk_output.xml"));
+        QVERIFY2(diff.empty(), diff.c_str());
+    }
+}
+
+void tst_VivivuPlan::outOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
+    // One flow of 1000 instances to 50 listeners: a 50 MB intermediate file,
+    // which planning cannot read within 100 MB.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h0", 1, 4).switchNode("s1", 1000, 4).link("h0", 1, "s1", 1);
+    std::vector<std::string> paths;
+    std::vector<ListenerSpec> listeners;
+    for (int i = 1; i <= 50; ++i) {
+        const std::string name = "h" + std::to_string(i);
+        f.host(name, 1 + i, 4).link("s1", 1 + i, name, 1);
+        paths.push_back("h0,s1," + name);
+        listeners.push_back({name, "[0,1000]"});
+    }
+    f.virtualLink(1, paths);
+    f.flow(1, 400, 1, "h0", "[0,200]", listeners);
+    f.flow(2, 400000, 1, "h0", "[200,400]", listeners);
+    f.write();
+
+    for (const char *planner : {"conflict", "search"}) {
+        const Run result = plan({QStringLiteral("-C"),
+                                 wd.path(),
+                                 QStringLiteral("--planner"),
+                                 QString::fromLatin1(planner)},
+                                100 << 20);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral(
+                     "planning failed (-1): 内存不足，无法规划此网络 (not enough memory to plan "
+                     "this network)")),
+                 qPrintable(result.err));
+    }
+}
+
+void tst_VivivuPlan::workingDirectoryMustExist_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/vivivu");
+    QTest::newRow("empty") << QString();
+}
+
 void tst_VivivuPlan::workingDirectoryMustExist()
 {
-    const Run result = plan({QStringLiteral("-C"), QStringLiteral("/nonexistent/vivivu")});
+    QFETCH(QString, directory);
+    const Run result = plan({QStringLiteral("-C"), directory});
     QCOMPARE(result.exitCode, 64);
-    QVERIFY(result.err.contains(QStringLiteral("cannot work in '/nonexistent/vivivu'")));
+    QVERIFY(
+        result.err.contains(QStringLiteral("cannot work in '") + directory + QLatin1Char('\'')));
 }
 
 QTEST_GUILESS_MAIN(tst_VivivuPlan)

@@ -32,10 +32,17 @@ HsFixture &HsFixture::instance(int flowID, int seq, const std::vector<HsPath> &p
     return *this;
 }
 
+HsFixture &HsFixture::cycle(const std::string &cycle, const std::string &length)
+{
+    schedCycle = cycle;
+    slotLen = length;
+    return *this;
+}
+
 std::string HsFixture::text() const
 {
-    std::string xml = "<vsk_hs xmlns=\"urn:ietf:params:xml:ns:yang:vsk_hs\"><slotLen>200</slotLen>"
-                      "<schedCycle>4000</schedCycle><flows>";
+    std::string xml = "<vsk_hs xmlns=\"urn:ietf:params:xml:ns:yang:vsk_hs\">"
+                      + element("slotLen", slotLen) + element("schedCycle", schedCycle) + "<flows>";
     for (size_t i = 0; i < instances.size(); ++i) {
         if (i == 0 || instances[i].flowID != instances[i - 1].flowID)
             xml += i == 0 ? "<flow>" : "</flow><flow>";

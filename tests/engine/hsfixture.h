@@ -30,6 +30,8 @@ class HsFixture
 {
 public:
     HsFixture &instance(int flowID, int seq, const std::vector<HsPath> &paths);
+    // The cycle and slot length written (4000 and 200 unless set), as texts.
+    HsFixture &cycle(const std::string &schedCycle, const std::string &slotLen = "200");
     std::string text() const;
     // Writes OutputXML/vsk_hs.xml under the current working directory.
     void write() const;
@@ -41,4 +43,6 @@ private:
         std::string xml;
     };
     std::vector<Instance> instances;
+    std::string schedCycle = "4000";
+    std::string slotLen = "200";
 };

@@ -4,6 +4,7 @@
 //
 // VIVIVU_REFERENCE_SEEDS=N runs N seeds per row instead of the default.
 
+#include "core/porthops.h"
 #include "enginetestsupport.h"
 #include "networkgenerator.h"
 #include "plan/ttplanner.h"
@@ -124,6 +125,7 @@ class tst_PlannerReference : public QObject
 private slots:
     void sameAsReference_data();
     void sameAsReference();
+    void sameResolutionAtOnePort();
 };
 
 void tst_PlannerReference::sameAsReference_data()
@@ -195,6 +197,82 @@ void tst_PlannerReference::sameAsReference()
     }
     QVERIFY(compared > 0);
     qInfo("%d intermediate files compared, %d planned", compared, planned);
+}
+
+// Random ports, crowded enough that the look-ahead rules apply often, with
+// empty windows, windows outside the table and multicast instances that pass
+// the port on two paths: both resolutions give the same result, trace and
+// slots.
+void tst_PlannerReference::sameResolutionAtOnePort()
+{
+    std::mt19937 random(13);
+    int succeeded = 0, lookAheads = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const bool talkerPort = round % 2;
+        const int32_t maxSlot = int32_t(4 + random() % 24);
+        std::vector<TTStreamInstance> instances(1 + random() % 12);
+        for (size_t i = 0; i < instances.size(); ++i) {
+            TTStreamInstance &instance = instances[i];
+            instance.flowID = uint16_t(i + 1);
+            const size_t paths = random() % 4 == 0 ? 2 : 1;
+            for (size_t p = 0; p < paths; ++p) {
+                const int32_t start = int32_t(random() % uint32_t(maxSlot + 3)) - 1;
+                const SlotWindow w
+                    = SlotWindow::fromStartEnd(start, start - 1 + int32_t(random() % 6));
+                DataPath path;
+                path.talkerID = talkerPort ? 1 : uint16_t(100 + i);
+                path.outport = 1;
+                path.txWin = talkerPort ? w : SlotWindow::fromStartEnd(0, 0);
+                BridgeHop bridge;
+                bridge.nodeID = 10;
+                bridge.outport = 2;
+                bridge.win = talkerPort ? SlotWindow::fromStartEnd(1, 1) : w;
+                path.bridges.push_back(bridge);
+                path.listenerID = uint16_t(200 + p);
+                instance.paths.push_back(path);
+            }
+        }
+        std::vector<TTStreamInstance> copies = instances;
+        const auto portOf = [&](std::vector<TTStreamInstance> &list) {
+            PortToResolve port;
+            port.nodeID = talkerPort ? 1 : 10;
+            port.outport = talkerPort ? 1 : 2;
+            for (TTStreamInstance &instance : list) {
+                port.instances.push_back(&instance);
+                port.hops.push_back(*findHop(instance, port.nodeID, port.outport));
+            }
+            return port;
+        };
+        PortToResolve engine = portOf(instances);
+        PortToResolve plain = portOf(copies);
+        std::vector<std::string> engineTrace, plainTrace;
+        std::string reason;
+        int engineResult, plainResult;
+        {
+            TraceCapture capture;
+            engineResult = conflictResolve(engine, maxSlot, reason);
+            engineTrace = capture.lines();
+        }
+        {
+            TraceCapture capture;
+            plainResult = plainConflictResolve(plain, maxSlot);
+            plainTrace = capture.lines();
+        }
+        const std::string where = "round " + std::to_string(round);
+        QVERIFY2(engineResult == plainResult, where.c_str());
+        QVERIFY2(engineTrace == plainTrace, where.c_str());
+        for (size_t i = 0; i < instances.size(); ++i) {
+            for (size_t p = 0; p < instances[i].paths.size(); ++p) {
+                const HopRef hop{uint32_t(p), talkerPort ? -1 : 0};
+                QVERIFY2(hopWindow(instances[i], hop) == hopWindow(copies[i], hop), where.c_str());
+            }
+        }
+        succeeded += engineResult == 0;
+        for (const std::string &line : engineTrace)
+            lookAheads += line.rfind("temptxslot", 0) == 0;
+    }
+    qInfo("%d ports resolved, %d tentative reservations", succeeded, lookAheads);
+    QVERIFY(succeeded > 500 && lookAheads > 500);
 }
 
 QTEST_GUILESS_MAIN(tst_PlannerReference)

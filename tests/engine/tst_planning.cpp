@@ -424,6 +424,28 @@ void tst_Planning::intermediateFileRefusals_data()
         << hs << edited("<schedrxwin>[1,9]</schedrxwin>", "") << -1 << parse;
     QTest::newRow("window without comma") << hs << edited("[0,2]", "[0 2]") << -1 << parse;
 
+    QTest::newRow("slot length 0")
+        << hs << edited("<slotLen>200</slotLen>", "<slotLen>0</slotLen>") << -1 << parse;
+    QTest::newRow("negative cycle")
+        << hs << edited("<schedCycle>4000</schedCycle>", "<schedCycle>-4000</schedCycle>") << -1
+        << parse;
+    QTest::newRow("cycle beyond 32 bits")
+        << hs << edited("<schedCycle>4000</schedCycle>", "<schedCycle>4294967296</schedCycle>")
+        << -1 << parse;
+
+    HsFixture samePortTwice;
+    samePortTwice.instance(
+        1,
+        0,
+        {{1,
+          1,
+          "[0,2]",
+          {bridge(10, 2, "[1,9]"), bridge(11, 2, "[2,9]"), bridge(10, 2, "[3,9]")},
+          20,
+          1,
+          "[4,9]"}});
+    QTest::newRow("a path through one port twice") << hs << samePortTwice.text() << -1 << parse;
+
     HsFixture twice;
     twice.instance(1, 0, {{1, 1, "[0,2]", {bridge(10, 2, "[1,9]")}, 20, 1, "[1,9]"}});
     twice.instance(1, 0, {{1, 1, "[3,4]", {bridge(10, 2, "[4,9]")}, 20, 1, "[4,9]"}});
@@ -471,8 +493,9 @@ void tst_Planning::numbersReadTheCWay()
 
 void tst_Planning::emptyIntermediateFile()
 {
+    // A network without flows has the cycle 0; nothing is planned.
     ScopedWorkingDirectory wd;
-    HsFixture().write();
+    HsFixture().cycle("0").write();
     TTPlanner planner;
     QCOMPARE(planner.run(), 0);
     QCOMPARE(planner.iterations, uint64_t(0));
@@ -547,6 +570,25 @@ void tst_Planning::planCheck_data()
         << backwards.text()
         << std::string("a bridge transmits before the slot after it receives: flow 1 seq 0 node 10 "
                        "port 2 receives in slot 2, transmits in slot 1");
+
+    HsFixture cycleApart; // 20 slots to a cycle: slot 20 is slot 0 of the next
+    cycleApart.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,5]"}});
+    cycleApart.instance(2, 0, {{1, 1, "[20,20]", {bridge(10, 3, "[21,25]")}, 21, 1, "[21,25]"}});
+    QTest::newRow("one slot of successive cycles")
+        << cycleApart.text()
+        << std::string("two instances transmit at the same time in successive cycles: flow 1 seq 0 "
+                       "slot 0 and flow 2 seq 0 slot 20 at node 1 port 1 (a cycle of 4000 us in "
+                       "slots of 200 us)");
+
+    HsFixture uneven; // slot 1 starts 200 us into the cycle of 300 us, 100 us before slot 0 again
+    uneven.cycle("300");
+    uneven.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[1,5]"}});
+    uneven.instance(2, 0, {{1, 1, "[1,1]", {bridge(10, 3, "[2,5]")}, 21, 1, "[2,5]"}});
+    QTest::newRow("slots overlapping in the next cycle")
+        << uneven.text()
+        << std::string("two instances transmit at the same time in successive cycles: flow 1 seq 0 "
+                       "slot 0 and flow 2 seq 0 slot 1 at node 1 port 1 (a cycle of 300 us in "
+                       "slots of 200 us)");
 
     HsFixture lateListener;
     lateListener.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,5]")}, 20, 1, "[3,9]"}});

@@ -282,11 +282,10 @@ void tst_Preprocessing::bufferCounts()
 {
     ScopedWorkingDirectory wd;
     InputFixture f;
-    // Two hosts share node 1 and two switches node 10: the talker's count comes
-    // from the last such host, the bridge's from the first such switch, and B
-    // from the last switch of the file.
-    f.host("h1", 1, 3).host("h2", 2, 5).host("h1b", 1, 7);
-    f.switchNode("s1", 10, 4).switchNode("s1b", 10, 9).switchNode("s2", 11, 2);
+    // The talker's and listener's counts come from their hosts, the bridge's
+    // from its switch, and B from the last switch of the file.
+    f.host("h1", 1, 3).host("h2", 2, 5);
+    f.switchNode("s1", 10, 4).switchNode("s2", 11, 2);
     f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
     f.write();
 
@@ -294,7 +293,7 @@ void tst_Preprocessing::bufferCounts()
     QCOMPARE(pre.run(), 0);
     QCOMPARE(int(pre.bufferBound), 2);
     const DataPath &path = pre.virtualLinks.at(0).paths.at(0);
-    QCOMPARE(int(path.buffernum), 7);
+    QCOMPARE(int(path.buffernum), 3);
     QCOMPARE(int(path.listenerBufferNum), 5);
     QCOMPARE(int(path.bridges.at(0).buffernum), 4);
 }
@@ -432,6 +431,26 @@ void tst_Preprocessing::refusals_data()
         {{"<period>1000</period>", "<period>0</period>"}},
         parse,
         "flow 1 has period 0");
+    row("period shorter than a slot",
+        {{"<period>1000</period>", "<period>199</period>"}},
+        parse,
+        "flow 1 has period 199 us, shorter than one slot of 200 us");
+    row("period beyond 32 bits",
+        {{"<period>1000</period>", "<period>4294967296</period>"}},
+        parse,
+        "flow 1: period \"4294967296\" is out of range");
+    row("negative period",
+        {{"<period>1000</period>", "<period>-1000</period>"}},
+        parse,
+        "flow 1: period \"-1000\" is out of range");
+    row("period of 400 digits",
+        {{"<period>1000</period>", "<period>" + std::string(400, '7') + "</period>"}},
+        parse,
+        "is out of range (1 to 4294967295 microseconds)");
+    row("period that is not a number",
+        {{"<period>1000</period>", "<period>1 ms</period>"}},
+        parse,
+        "flow 1: period \"1 ms\" is not a number");
     row("cycle over 32 bits",
         {{"<period>1000</period>", "<period>100003</period>"},
          {"<period>2000</period>", "<period>100019</period>"}},
@@ -468,6 +487,18 @@ void tst_Preprocessing::refusals_data()
         {{"\"h1,s1,h3\"", "\"h1,s2,h3\""}},
         parse,
         "no link between \"h1\" and \"s2\"");
+    row("data path through one port twice",
+        {{"\"h1,s1,s2,h2\"", "\"h1,s1,s2,s1,s2,h2\""}},
+        parse,
+        "data path \"h1,s1,s2,s1,s2,h2\" passes node 10 port 2 twice");
+    row("two hosts with one nodeID",
+        {{"<nodeID>2</nodeID>", "<nodeID>1</nodeID>"}},
+        parse,
+        "two nodes have nodeID 1: host \"h1\" and host \"h2\"");
+    row("a host and a switch with one nodeID",
+        {{"<nodeID>10</nodeID>", "<nodeID>3</nodeID>"}},
+        parse,
+        "two nodes have nodeID 3: host \"h3\" and switch \"s1\"");
     row("duplicate vlid",
         {{"<vlid>2</vlid><datapath>", "<vlid>1</vlid><datapath>"}},
         parse,

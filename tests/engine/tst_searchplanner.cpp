@@ -6,6 +6,7 @@
 
 #include "enginetestsupport.h"
 #include "hsfixture.h"
+#include "inputfixture.h"
 #include "io/hsxml.h"
 #include "networkgenerator.h"
 #include "plan/plancheck.h"
@@ -13,6 +14,7 @@
 #include "preprocess/ttpreprocessor.h"
 #include "search/alldifferentbounds.h"
 #include "search/hopplacement.h"
+#include "search/overloadfinder.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
 
@@ -62,8 +64,10 @@ std::string brokenRule(const TTPlanner &planned)
     TTPlanner asRead;
     if (readHsXml(asRead) != 0)
         return "the intermediate file cannot be read again";
-    const std::string violation
-        = checkPlan(planned.TTStreamInstanceList, asRead.TTStreamInstanceList, planned.maxSlot);
+    const std::string violation = checkPlan(planned.TTStreamInstanceList,
+                                            asRead.TTStreamInstanceList,
+                                            planned.maxSlot,
+                                            SlotCycle(planned.schedCycle, planned.slotLen));
     if (!violation.empty())
         return violation;
     for (const TTStreamInstance &instance : planned.TTStreamInstanceList) {
@@ -112,6 +116,33 @@ std::vector<SlotRange> bruteForceBounds(const std::vector<SlotRange> &ranges)
         narrowed.push_back(kept);
     }
     return narrowed;
+}
+
+// The most overloaded interval by trying every pair of a start and an end:
+// the largest excess, then the shortest, then the earliest.
+IntervalOverload bruteForceOverload(const std::vector<SlotInterval> &intervals, int64_t maxLength)
+{
+    IntervalOverload best;
+    int64_t bestExcess = 0;
+    for (const SlotInterval &a : intervals) {
+        for (const SlotInterval &b : intervals) {
+            const int64_t first = a.lo, last = b.hi, length = last - first + 1;
+            if (length < 1 || length > maxLength)
+                continue;
+            uint64_t inside = 0;
+            for (const SlotInterval &i : intervals)
+                inside += i.lo >= first && i.hi <= last;
+            const int64_t excess = int64_t(inside) - length;
+            const int64_t bestLength = best.last - best.first + 1;
+            if (excess > bestExcess
+                || (excess == bestExcess && excess > 0
+                    && (length < bestLength || (length == bestLength && first < best.first)))) {
+                bestExcess = excess;
+                best = {first, last, inside};
+            }
+        }
+    }
+    return best;
 }
 
 // One instance of two paths with random windows, a window a little later at
@@ -184,9 +215,12 @@ class tst_SearchPlanner : public QObject
 private slots:
     void smallNetworks_data();
     void smallNetworks();
+    void repeatingCycleFromTheInput_data();
+    void repeatingCycleFromTheInput();
     void allDifferentAgreesWithBruteForce();
+    void overloadAgreesWithBruteForce();
     void cheapestPlacementAgreesWithBruteForce();
-    void givesUpAtTheStepLimit();
+    void givesUpAtTheLimits();
     void samePlanEveryRun();
     void bothPlannersOnGeneratedNetworks();
 };
@@ -312,6 +346,56 @@ void tst_SearchPlanner::smallNetworks_data()
                "are incompatible along a path: no slot is left at node 1 port 1 when a frame "
                "spends 1 to 2 slots in each bridge (B = 2)");
 
+    // The plan repeats: slot 20 of a 20-slot cycle transmits when slot 0 of
+    // the next cycle does.
+    HsFixture onePosition;
+    onePosition.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,4]")}, 20, 1, "[1,4]"}});
+    onePosition.instance(2, 0, {{1, 1, "[20,20]", {bridge(10, 3, "[21,24]")}, 21, 1, "[21,24]"}});
+    QTest::newRow("two instances on one position of the cycle")
+        << onePosition.text() << -3 << -3
+        << std::string("port overload in the repeating cycle at node 1 port 1: 2 instances need "
+                       "the 1 position 0 of the cycle of 4000 us (20 slots; slots that differ by a "
+                       "multiple of 20 transmit at the same time)");
+
+    HsFixture laterPosition;
+    laterPosition.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,4]")}, 20, 1, "[1,4]"}});
+    laterPosition.instance(2, 0, {{1, 1, "[20,21]", {bridge(10, 3, "[21,25]")}, 21, 1, "[21,25]"}});
+    QTest::newRow("a free position one slot later")
+        << laterPosition.text() << -3 << 0 << std::string();
+
+    HsFixture shortCycle; // 2 slots to a cycle, 3 instances at the talker port
+    shortCycle.cycle("400");
+    for (int flow = 1; flow <= 3; ++flow) {
+        const std::string tx
+            = "[" + std::to_string(flow - 1) + "," + std::to_string(flow - 1) + "]";
+        shortCycle.instance(
+            flow, 0, {{1, 1, tx, {bridge(10, flow + 1, "[3,6]")}, 19 + flow, 1, "[3,6]"}});
+    }
+    QTest::newRow("more instances than the cycle has slots")
+        << shortCycle.text() << -3 << -3
+        << std::string("port overload in the repeating cycle at node 1 port 1: 3 instances "
+                       "transmit there, but the cycle of 400 us has room for 2 slots of 200 us");
+
+    // 500 us in slots of 200 us: slot 2 starts 100 us before slot 0 of the
+    // next cycle and overlaps it; slot 4 starts at 300 us and does not.
+    HsFixture uneven;
+    uneven.cycle("500");
+    uneven.instance(1, 0, {{1, 1, "[0,0]", {bridge(10, 2, "[1,4]")}, 20, 1, "[1,4]"}});
+    uneven.instance(2, 0, {{1, 1, "[2,4]", {bridge(10, 3, "[3,9]")}, 21, 1, "[3,9]"}});
+    QTest::newRow("a slot length that does not divide the cycle")
+        << uneven.text() << -3 << 0 << std::string();
+
+    // Both paths leave the talker through one port: one transmission, which a
+    // cycle of one slot has room for.
+    HsFixture oneSlotCycle;
+    oneSlotCycle.cycle("200");
+    oneSlotCycle.instance(1,
+                          0,
+                          {{1, 1, "[0,0]", {bridge(10, 2, "[1,4]")}, 20, 1, "[1,4]"},
+                           {1, 1, "[0,0]", {bridge(10, 3, "[1,4]")}, 21, 1, "[1,4]"}});
+    QTest::newRow("a multicast instance in a cycle of one slot")
+        << oneSlotCycle.text() << 0 << 0 << std::string();
+
     HsFixture noBuffer;
     noBuffer.instance(1, 0, {{1, 1, "[0,3]", {bridge(10, 2, "[1,9]")}, 20, 1, "[1,9]", 0}});
     QTest::newRow("no buffer at all")
@@ -346,6 +430,56 @@ void tst_SearchPlanner::smallNetworks()
     }
 }
 
+void tst_SearchPlanner::repeatingCycleFromTheInput_data()
+{
+    QTest::addColumn<std::string>("secondTalkerWindow");
+    QTest::addColumn<std::string>("searchReason"); // empty when the search plans
+    QTest::addColumn<int>("secondTalkerSlot");
+    // Two 2000 us flows from h1: a cycle of 10 slots, in which the second
+    // flow's slot 10 is the first flow's slot 0.
+    QTest::newRow("one slot a cycle later")
+        << std::string("[2000,2200]")
+        << std::string("port overload in the repeating cycle at node 1 port 1: 2 instances need "
+                       "the 1 position 0 of the cycle of 2000 us (10 slots; slots that differ by a "
+                       "multiple of 10 transmit at the same time)")
+        << 0;
+    QTest::newRow("two slots a cycle later") << std::string("[2000,2400]") << std::string() << 11;
+}
+
+void tst_SearchPlanner::repeatingCycleFromTheInput()
+{
+    QFETCH(std::string, secondTalkerWindow);
+    QFETCH(std::string, searchReason);
+    QFETCH(int, secondTalkerSlot);
+
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1, 4).host("h2", 2, 4).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.flow(1, 2000, 1, "h1", "[0,200]", {{"h2", "[0,4000]"}});
+    f.flow(2, 2000, 1, "h1", secondTalkerWindow, {{"h2", "[0,4000]"}});
+    f.write();
+    QCOMPARE(TTPreprocessor().run(), 0);
+
+    TTPlanner conflictResolution;
+    QCOMPARE(planWith(conflictResolution, PlannerKind::ConflictResolution), -3);
+    QCOMPARE(conflictResolution.reason,
+             std::string("plan check failed: two instances transmit at the same time in successive "
+                         "cycles: flow 1 seq 0 slot 0 and flow 2 seq 0 slot 10 at node 1 port 1 (a "
+                         "cycle of 2000 us in slots of 200 us)"));
+
+    TTPlanner search;
+    QCOMPARE(planWith(search, PlannerKind::Search), searchReason.empty() ? 0 : -3);
+    QCOMPARE(search.reason, searchReason);
+    if (searchReason.empty()) {
+        QCOMPARE(search.TTStreamInstanceList.at(1).paths.at(0).txSlot, secondTalkerSlot);
+        const std::string broken = brokenRule(search);
+        QVERIFY2(broken.empty(), broken.c_str());
+    } else {
+        QVERIFY(!search.explanation.empty());
+    }
+}
+
 void tst_SearchPlanner::allDifferentAgreesWithBruteForce()
 {
     std::mt19937 random(7);
@@ -374,6 +508,28 @@ void tst_SearchPlanner::allDifferentAgreesWithBruteForce()
         }
     }
     QVERIFY(refused > 100);
+}
+
+void tst_SearchPlanner::overloadAgreesWithBruteForce()
+{
+    std::mt19937 random(5);
+    int overloaded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<SlotInterval> intervals(1 + random() % 9);
+        for (SlotInterval &i : intervals) {
+            i.lo = int64_t(random() % 8) - 2;
+            i.hi = i.lo + int64_t(random() % 4);
+        }
+        const int64_t maxLength
+            = round % 3 ? int64_t(1 + random() % 6) : std::numeric_limits<int64_t>::max();
+        const IntervalOverload expected = bruteForceOverload(intervals, maxLength);
+        const IntervalOverload found = findMostOverloaded(intervals, maxLength);
+        QCOMPARE(found.count, expected.count);
+        QCOMPARE(found.first, expected.first);
+        QCOMPARE(found.last, expected.last);
+        overloaded += expected.count > 0;
+    }
+    QVERIFY(overloaded > 500);
 }
 
 void tst_SearchPlanner::cheapestPlacementAgreesWithBruteForce()
@@ -423,7 +579,7 @@ void tst_SearchPlanner::cheapestPlacementAgreesWithBruteForce()
     QVERIFY(placed[0] > 100 && placed[1] > 100);
 }
 
-void tst_SearchPlanner::givesUpAtTheStepLimit()
+void tst_SearchPlanner::givesUpAtTheLimits()
 {
     // With B = 1 and two slots per talker, the flows pairwise need different
     // talker slots (at node 1, and through equal delays at nodes 12 and 13): an
@@ -450,6 +606,16 @@ void tst_SearchPlanner::givesUpAtTheStepLimit()
     QCOMPARE(planner.iterations, uint64_t(500));
     QVERIFY(!planner.explanation.empty());
     QVERIFY(!std::filesystem::exists("OutputXML/vsk_output.xml"));
+
+    // The time limit holds from the start of the search, propagation included.
+    TTPlanner noTime;
+    noTime.options.timeLimitSeconds = 0;
+    QCOMPARE(planWith(noTime, PlannerKind::Search), -3);
+    QCOMPARE(noTime.reason,
+             std::string("no plan found within the limit: the time limit of 0 s ran out while the "
+                         "search narrowed each instance along its paths, before it placed any "
+                         "instance"));
+    QCOMPARE(noTime.iterations, uint64_t(0));
 }
 
 void tst_SearchPlanner::samePlanEveryRun()
