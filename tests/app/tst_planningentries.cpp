@@ -49,20 +49,6 @@ struct FakeRun
     }
 };
 
-class FileAnswer
-{
-public:
-    explicit FileAnswer(const QString &answer)
-    {
-        Prompts::setFileDialogHandler([this, answer](const FileDialogRequest &r) {
-            requests.append(r);
-            return answer;
-        });
-    }
-    ~FileAnswer() { Prompts::setFileDialogHandler({}); }
-    QVector<FileDialogRequest> requests;
-};
-
 FlowScheduleForm *openChooser(MainWindow &window)
 {
     window.flowSchedule();
@@ -171,14 +157,14 @@ void TestPlanningEntries::chosenInputFile()
     FakeRun run;
     PlanningEntries entries = run.entries();
     MessageRecorder boxes;
-    FileAnswer answer(chosen.isEmpty() ? QString() : workspace.filePath(chosen));
+    PromptAnswers answer({chosen.isEmpty() ? QString() : workspace.filePath(chosen)});
     QWidget parent;
 
     QCOMPARE(entries.dadaByUserInput(&parent), result);
-    QCOMPARE(answer.requests.size(), 1);
-    QCOMPARE(answer.requests[0].caption, QStringLiteral("导入xml"));
-    QCOMPARE(answer.requests[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
-    QCOMPARE(answer.requests[0].parent, &parent);
+    QCOMPARE(answer.dialogs.size(), 1);
+    QCOMPARE(answer.dialogs[0].caption, QStringLiteral("导入xml"));
+    QCOMPARE(answer.dialogs[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
+    QCOMPARE(answer.dialogs[0].parent, &parent);
     QCOMPARE(run.runs, planned.isEmpty() ? 0 : 1);
     QCOMPARE(run.inputSeen, planned);
     QCOMPARE(run.shown, run.runs);
@@ -199,7 +185,7 @@ void TestPlanningEntries::planShownWhenTheDockOpensLater()
     TestWorkspace workspace;
     MessageRecorder boxes;
     MainWindow window({});
-    FileAnswer answer(QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml"));
+    PromptAnswers answer({QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml")});
     QCOMPARE(window.dadaByUserInput(), 0);
     QCOMPARE(boxes.messages().size(), 1);
     QCOMPARE(boxes.messages()[0].text, QStringLiteral("规划成功"));
@@ -228,11 +214,11 @@ void TestPlanningEntries::nothingStartsDuringARun()
     FakeRun run;
     run.running = true;
     PlanningEntries entries = run.entries();
-    FileAnswer answer(QStringLiteral("/anything/vsk_input.xml"));
+    PromptAnswers answer({QStringLiteral("/anything/vsk_input.xml")});
     QCOMPARE(entries.ViVivu(), int(PlanningEntries::NotRun));
     QCOMPARE(entries.dadaByUserInput(nullptr), int(PlanningEntries::NotRun));
     QCOMPARE(run.runs, 0);
-    QCOMPARE(answer.requests.size(), 0);
+    QCOMPARE(answer.dialogs.size(), 0);
 }
 
 QTEST_MAIN(TestPlanningEntries)

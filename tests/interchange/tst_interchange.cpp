@@ -18,27 +18,6 @@
 
 namespace {
 
-// Answers every file dialog with the next of the given paths and records the
-// requests, while it exists.
-class FileDialogAnswers
-{
-public:
-    explicit FileDialogAnswers(QStringList answers)
-        : answers(std::move(answers))
-    {
-        Prompts::setFileDialogHandler([this](const FileDialogRequest &request) {
-            requests.append(request);
-            return this->answers.isEmpty() ? QString() : this->answers.takeFirst();
-        });
-    }
-    ~FileDialogAnswers() { Prompts::setFileDialogHandler({}); }
-
-    QVector<FileDialogRequest> requests;
-
-private:
-    QStringList answers;
-};
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -100,22 +79,22 @@ void TestInterchange::importDialog()
     QCOMPARE(text(form, "button_cancel"), QStringLiteral("取消导入"));
 
     // The second answer is a cancelled dialog, which empties the field again.
-    FileDialogAnswers answers({QStringLiteral("/a/vsk_input.xml"),
-                               QString(),
-                               QStringLiteral("/b/vsk_output.xml"),
-                               QStringLiteral("/c/vsk_input.xml")});
+    PromptAnswers answers({QStringLiteral("/a/vsk_input.xml"),
+                           QString(),
+                           QStringLiteral("/b/vsk_output.xml"),
+                           QStringLiteral("/c/vsk_input.xml")});
     click(form, "button_selectInput");
     QCOMPARE(text(form, "lineEdit_inputPath"), QStringLiteral("/a/vsk_input.xml"));
     click(form, "button_selectInput");
     QCOMPARE(text(form, "lineEdit_inputPath"), QString());
     click(form, "button_selectOutput");
-    QCOMPARE(answers.requests.size(), 3);
-    QCOMPARE(answers.requests[0].caption, QStringLiteral("导入vsk_input.xml"));
-    QCOMPARE(answers.requests[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
-    QCOMPARE(answers.requests[2].caption, QStringLiteral("导入vsk_output.xml"));
-    QCOMPARE(answers.requests[2].filter, QStringLiteral("vsk_output(vsk_output.xml)"));
-    QVERIFY(answers.requests[0].nonNative);
-    QCOMPARE(answers.requests[0].kind, FileDialogRequest::OpenFile);
+    QCOMPARE(answers.dialogs.size(), 3);
+    QCOMPARE(answers.dialogs[0].caption, QStringLiteral("导入vsk_input.xml"));
+    QCOMPARE(answers.dialogs[0].filter, QStringLiteral("vsk_input(vsk_input.xml)"));
+    QCOMPARE(answers.dialogs[2].caption, QStringLiteral("导入vsk_output.xml"));
+    QCOMPARE(answers.dialogs[2].filter, QStringLiteral("vsk_output(vsk_output.xml)"));
+    QVERIFY(answers.dialogs[0].nonNative);
+    QCOMPARE(answers.dialogs[0].kind, FileDialogRequest::OpenFile);
 
     click(form, "button_selectInput");
     QSignalSpy imported(form.data(), &ImportVskForm::signal_importVskFile);
@@ -130,7 +109,7 @@ void TestInterchange::importDialog()
 void TestInterchange::importDialogNeedsBothPaths()
 {
     QPointer<ImportVskForm> form = new ImportVskForm;
-    FileDialogAnswers answers({QStringLiteral("/a/vsk_input.xml")});
+    PromptAnswers answers({QStringLiteral("/a/vsk_input.xml")});
     click(form, "button_selectInput");
     QSignalSpy imported(form.data(), &ImportVskForm::signal_importVskFile);
     click(form, "button_import");
@@ -154,13 +133,13 @@ void TestInterchange::exportDialog()
     QCOMPARE(text(form, "button_outport"), QStringLiteral("确认导出"));
     QCOMPARE(text(form, "button_cancel"), QStringLiteral("取消导出"));
 
-    FileDialogAnswers answers({QStringLiteral("/export/here")});
+    PromptAnswers answers({QStringLiteral("/export/here")});
     click(form, "button_selectOutportPath");
-    QCOMPARE(answers.requests.size(), 1);
-    QCOMPARE(answers.requests[0].kind, FileDialogRequest::ExistingDirectory);
-    QCOMPARE(answers.requests[0].caption, QStringLiteral("请选择导出Vsk规范的文件夹路径"));
-    QCOMPARE(answers.requests[0].directory, QStringLiteral("./"));
-    QVERIFY(answers.requests[0].nonNative);
+    QCOMPARE(answers.dialogs.size(), 1);
+    QCOMPARE(answers.dialogs[0].kind, FileDialogRequest::ExistingDirectory);
+    QCOMPARE(answers.dialogs[0].caption, QStringLiteral("请选择导出Vsk规范的文件夹路径"));
+    QCOMPARE(answers.dialogs[0].directory, QStringLiteral("./"));
+    QVERIFY(answers.dialogs[0].nonNative);
     QSignalSpy exported(form.data(), &OutportVskForm::signal_outportVskFile);
     click(form, "button_outport");
     QCOMPARE(exported.size(), 1);

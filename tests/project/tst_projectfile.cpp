@@ -91,30 +91,6 @@ ProjectData smallProject()
     return project;
 }
 
-// Answers the file dialogs with the path given and questions with `yes`.
-class Answers
-{
-public:
-    Answers(const QString &path, bool yes = true)
-    {
-        Prompts::setFileDialogHandler([this, path](const FileDialogRequest &r) {
-            dialogs.append(r);
-            return path;
-        });
-        Prompts::setQuestionHandler([this, yes](const MessageRequest &r) {
-            questions.append(r);
-            return yes;
-        });
-    }
-    ~Answers()
-    {
-        Prompts::setFileDialogHandler({});
-        Prompts::setQuestionHandler({});
-    }
-    QVector<FileDialogRequest> dialogs;
-    QVector<MessageRequest> questions;
-};
-
 // An editor over a network, with the virtual-link lists and the workflow.
 struct Editor
 {
@@ -187,8 +163,8 @@ void TestProjectFile::byteLayout()
 
 void TestProjectFile::roundTripThroughTheEditor()
 {
-    WorkingDirectory cwd;
-    MessageLog boxes;
+    TestWorkspace cwd;
+    MessageRecorder boxes;
     Editor first({"h1:h", "s1:s", "s2:s", "h2:h"}, {"h1-s1", "s1-s2", "s2-h2"});
     first.network.node("h1")->setPos(10, 20);
     first.lists.appendVLine(
@@ -201,7 +177,7 @@ void TestProjectFile::roundTripThroughTheEditor()
     first.lists.appendFlow(a);
     first.lists.appendFlow(b);
     {
-        Answers answers(cwd.filePath("net"));
+        PromptAnswers answers({cwd.filePath("net")});
         first.workflow.handleActionSaveProject(nullptr);
         QCOMPARE(answers.dialogs[0].caption, QStringLiteral("保存文件"));
         QCOMPARE(answers.dialogs[0].filter, QStringLiteral("Vi-Vivu工程配置文件 (*.rypro)"));
@@ -211,7 +187,7 @@ void TestProjectFile::roundTripThroughTheEditor()
 
     Editor second({"x:h"}, {});
     {
-        Answers answers(cwd.filePath("net.rypro"));
+        PromptAnswers answers({cwd.filePath("net.rypro")});
         second.workflow.handleActionOpenProject(nullptr);
         QCOMPARE(answers.dialogs[0].caption, QStringLiteral("打开工程"));
     }
@@ -248,15 +224,15 @@ void TestProjectFile::damagedFiles()
 {
     QFETCH(int, keep);
     QFETCH(int, nodes);
-    WorkingDirectory cwd;
+    TestWorkspace cwd;
     QFile file(cwd.filePath("cut.rypro"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(streamed(smallProject()).left(keep));
     file.close();
 
-    MessageLog boxes;
+    MessageRecorder boxes;
     Editor editor({"old:h"}, {});
-    Answers answers(cwd.filePath("cut.rypro"));
+    PromptAnswers answers({cwd.filePath("cut.rypro")});
     editor.workflow.handleActionOpenProject(nullptr);
     const ProjectData loaded = editor.workflow.projectData();
     QCOMPARE(loaded.arrows.size(), 0); // h1 is not in the file: the link is skipped
@@ -280,14 +256,14 @@ void TestProjectFile::unreadableListLeavesEditorAlone()
     QVERIFY(read(nested, &damaged).vLines.isEmpty());
     QVERIFY(damaged);
 
-    WorkingDirectory cwd;
+    TestWorkspace cwd;
     QFile file(cwd.filePath("bad.rypro"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    MessageLog boxes;
+    MessageRecorder boxes;
     Editor editor({"old:h"}, {});
-    Answers answers(cwd.filePath("bad.rypro"));
+    PromptAnswers answers({cwd.filePath("bad.rypro")});
     editor.workflow.handleActionOpenProject(nullptr);
     QCOMPARE(editor.workflow.projectData().nodes.size(), 1);
     QCOMPARE(boxes.messages().size(), 1);
@@ -317,15 +293,15 @@ void TestProjectFile::fileNames()
     QFETCH(QString, written);
     QFETCH(bool, completedExists);
     QFETCH(bool, replace);
-    WorkingDirectory cwd;
+    TestWorkspace cwd;
     if (completedExists) {
         QFile old(cwd.filePath("a.rypro"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    MessageLog boxes;
+    MessageRecorder boxes;
     Editor editor({}, {});
-    Answers answers(cwd.filePath(typed), replace);
+    PromptAnswers answers({cwd.filePath(typed)}, replace);
     editor.workflow.handleActionSaveProject(nullptr);
     QCOMPARE(answers.questions.size(), completedExists ? 1 : 0);
     if (written.isEmpty())
@@ -336,11 +312,11 @@ void TestProjectFile::fileNames()
 
 void TestProjectFile::failedSaveWarns()
 {
-    WorkingDirectory cwd;
-    MessageLog boxes;
+    TestWorkspace cwd;
+    MessageRecorder boxes;
     Editor editor({"h1:h"}, {});
     const QString path = cwd.filePath("no/such/folder/p.rypro");
-    Answers answers(path);
+    PromptAnswers answers({path});
     editor.workflow.handleActionSaveProject(nullptr);
     QCOMPARE(boxes.messages().size(), 1);
     QCOMPARE(boxes.messages()[0].title, QStringLiteral("保存工程"));
@@ -349,8 +325,8 @@ void TestProjectFile::failedSaveWarns()
 
 void TestProjectFile::ambiguousNamesWarn()
 {
-    WorkingDirectory cwd;
-    MessageLog boxes;
+    TestWorkspace cwd;
+    MessageRecorder boxes;
     Editor editor({"h1:h", "s1:s", "x:h", "x:h"}, {"h1-s1"});
     // Two unnamed nodes joined by a link, and a name two nodes share in a path.
     Arrow *link = editor.network.linksBetween("h1", "s1").first();
@@ -362,7 +338,7 @@ void TestProjectFile::ambiguousNamesWarn()
     project.vLines.append({"1", {{"x", "h2"}}});
     QCOMPARE(ProjectWorkflow::ambiguousNames(project), (QStringList{"", "x"}));
 
-    Answers answers(cwd.filePath("p"));
+    PromptAnswers answers({cwd.filePath("p")});
     editor.workflow.handleActionSaveProject(nullptr);
     QVERIFY(QFile::exists(cwd.filePath("p.rypro")));
     QCOMPARE(boxes.messages().size(), 1);

@@ -12,30 +12,6 @@
 
 #include <string>
 
-TestWorkspace::TestWorkspace()
-    : previous(QDir::currentPath())
-{
-    QDir::setCurrent(dir.path());
-    QStandardPaths::setTestModeEnabled(true);
-    const QString settingsPath = dir.filePath(QStringLiteral("settings"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
-}
-
-TestWorkspace::~TestWorkspace()
-{
-    QDir::setCurrent(previous);
-}
-
-void TestWorkspace::writeFile(const QString &relative, const QByteArray &contents) const
-{
-    const QString filePath = dir.filePath(relative);
-    QDir().mkpath(QFileInfo(filePath).path());
-    QFile file(filePath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
 vivivu::PlanInstance planned(int flowId,
                              vivivu::PlanTalker talker,
                              std::initializer_list<vivivu::PlanBridge> bridges,

@@ -3,30 +3,13 @@
 // Shared pieces of the result views' tests: a temporary working directory and
 // the two working files written from small descriptions.
 
+#include "guitestsupport.h"
 #include "io/outputxml.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <initializer_list>
-
-// Makes a fresh temporary directory current and points the settings store into
-// it, for the lifetime of the object.
-class TestWorkspace
-{
-public:
-    TestWorkspace();
-    ~TestWorkspace();
-
-    QString path() const { return dir.path(); }
-    // Writes a file below the working directory, creating its folders.
-    void writeFile(const QString &relative, const QByteArray &contents) const;
-
-private:
-    QString previous;
-    QTemporaryDir dir;
-};
 
 // One planned instance of a flow: the talker's (node, output port, transmit
 // slot), each bridge's (node, input port, receive slot, output port, transmit

@@ -250,7 +250,7 @@ private slots:
         FlowFixture fixture;
         // Two destinations, so that the second one's window is checked too.
         fixture.vLines[0].dataPaths.removeLast();
-        MessageLog log;
+        MessageRecorder log;
         FlowEditorForm editor(entry.vLine ? fixture.vLines : QList<VLineInfo>());
         editor.show();
         QSignalSpy sent(&editor, &FlowEditorForm::sendFlowInfo);

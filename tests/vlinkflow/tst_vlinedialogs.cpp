@@ -248,7 +248,7 @@ private slots:
         QFETCH(int, paths);
         QFETCH(QString, message);
         Network network({"a", "b"}, {"a-b"});
-        MessageLog log;
+        MessageRecorder log;
         VLineEditorForm editor(&network.window);
         editor.show();
         QSignalSpy sent(&editor, &VLineEditorForm::sendVLineInfo);

@@ -476,7 +476,7 @@ private slots:
         }
         DiagramScene *scene = bench.network.window.getScence();
         const int itemsBefore = scene->items().size();
-        MessageLog log;
+        MessageRecorder log;
 
         bench.network.deleteSelection(selection);
 
@@ -506,7 +506,7 @@ private slots:
         bench.editor.showVLineEditorForm();
         bench.editor.vLineEditorForm()->rcvItems(bench.path({"H3"}));
         bench.editor.vLineEditorForm()->close();
-        MessageLog log;
+        MessageRecorder log;
         bench.network.deleteSelection({bench.network.node("H3")});
         QVERIFY(log.messages().isEmpty());
         QVERIFY(!DiagramScene::nodesByName().contains("H3"));

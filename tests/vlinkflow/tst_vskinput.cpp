@@ -117,7 +117,7 @@ class TestVskInput : public QObject
 private slots:
     void fileAsFixture()
     {
-        WorkingDirectory working;
+        TestWorkspace working;
         Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
         VLinkFlowLists lists;
         VLinkFlowEditor editor(lists, &network.window);
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QStringList, nodes);
         QFETCH(QStringList, path);
         QFETCH(QString, names);
-        WorkingDirectory working;
+        TestWorkspace working;
         Network network(nodes, {});
         // Nodes of one name: the path takes them in the order given.
         QList<DiagramItem *> byOrder = nodesOf(network.window.getScence());
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(items.size(), path.size());
         VLinkFlowLists lists;
         lists.appendVLine(VLineInfo{"vl", {items}});
-        MessageLog log;
+        MessageRecorder log;
 
         const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
 
@@ -233,7 +233,7 @@ private slots:
     void unwritableTarget()
     {
         QFETCH(bool, folderIsFile);
-        WorkingDirectory working;
+        TestWorkspace working;
         if (folderIsFile) {
             QFile blocker(QStringLiteral("ResourceXML"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(!generate_vsk_input(*network.window.getScence(), lists, &reason));
         QVERIFY(!reason.isEmpty());
 
-        MessageLog log;
+        MessageRecorder log;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^write vsk_input.xml failed: "));
         QVERIFY(!prepareVskInputForPlanning(*network.window.getScence(), lists));
         QCOMPARE(log.texts(),
@@ -261,7 +261,7 @@ private slots:
     // in the dialogs, and the engine plans what the editor wrote.
     void drawnNetworkIsPlanned()
     {
-        WorkingDirectory working;
+        TestWorkspace working;
         ShownEditor drawing;
         VLinkFlowLists lists;
         VLinkFlowEditor editor(lists, &drawing.window);
@@ -320,7 +320,7 @@ private slots:
         click(flowEditor, "confirmButton");
         QCOMPARE(flowPanel->table()->rowCount(), 1);
 
-        MessageLog log;
+        MessageRecorder log;
         QVERIFY(prepareVskInputForPlanning(*drawing.scene(), lists));
         QVERIFY(log.messages().isEmpty());
         const vivivu::PlanningRunResult run

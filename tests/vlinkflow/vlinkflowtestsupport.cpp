@@ -82,35 +82,6 @@ void renameNode(TopologyWindow &window, DiagramItem *node, const QString &name)
     processDeferredDeletes();
 }
 
-MessageLog::MessageLog()
-{
-    Prompts::setMessageHandler([this](const MessageRequest &request) { recorded.append(request); });
-}
-
-MessageLog::~MessageLog()
-{
-    Prompts::setMessageHandler({});
-}
-
-QStringList MessageLog::texts() const
-{
-    QStringList result;
-    for (const MessageRequest &request : recorded)
-        result.append(request.title + QLatin1Char('|') + request.text);
-    return result;
-}
-
-WorkingDirectory::WorkingDirectory()
-    : previous(QDir::currentPath())
-{
-    QDir::setCurrent(dir.path());
-}
-
-WorkingDirectory::~WorkingDirectory()
-{
-    QDir::setCurrent(previous);
-}
-
 QPushButton *button(const QWidget *dialog, const char *name)
 {
     return dialog->findChild<QPushButton *>(QLatin1String(name));

@@ -1,10 +1,10 @@
 #pragma once
 
 // Shared helpers of the virtual-link and flow tests: a small network built the
-// way a project is opened, a recorder that answers message boxes, and ways to
-// reach the dialogs and their widgets the way a user does.
+// way a project is opened, and ways to reach the dialogs and their widgets the
+// way a user does.
 
-#include "prompts.h"
+#include "guitestsupport.h"
 #include "topologywindow.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVector>
 
 class Arrow;
@@ -45,34 +44,6 @@ struct Network
 // Renames the node in its property dialog, opened by the window as the user
 // opens it.
 void renameNode(TopologyWindow &window, DiagramItem *node, const QString &name);
-
-// Records every message box asked for and dismisses it at once.
-class MessageLog
-{
-public:
-    MessageLog();
-    ~MessageLog();
-
-    const QVector<MessageRequest> &messages() const { return recorded; }
-    QStringList texts() const;
-    void clear() { recorded.clear(); }
-
-private:
-    QVector<MessageRequest> recorded;
-};
-
-// Makes a fresh temporary directory current for the lifetime of the object.
-class WorkingDirectory
-{
-public:
-    WorkingDirectory();
-    ~WorkingDirectory();
-    QString filePath(const QString &relative) const { return dir.filePath(relative); }
-
-private:
-    QString previous;
-    QTemporaryDir dir;
-};
 
 QPushButton *button(const QWidget *dialog, const char *name);
 QLineEdit *lineEdit(const QWidget *dialog, const char *name);
