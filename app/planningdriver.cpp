@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStringList>
 
 #include <new>
 
@@ -45,7 +46,14 @@ void reportOutcome(const vivivu::PlanningRunResult &result)
         = result.outcome.code == vivivu::Success ? QMessageBox::Information : QMessageBox::Warning;
     request.title = QString::fromUtf8(message.title);
     request.text = QString::fromUtf8(message.text);
-    request.details = QString::fromStdString(result.outcome.reason);
+    // The reason of a failure; after success, the frames that wait longer in
+    // a switch than it can buffer.
+    QStringList details;
+    if (!result.outcome.reason.empty())
+        details << QString::fromStdString(result.outcome.reason);
+    for (const std::string &warning : result.outcome.warnings)
+        details << QString::fromStdString(warning);
+    request.details = details.join(QLatin1Char('\n'));
     Prompts::showMessage(request);
 }
 

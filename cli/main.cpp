@@ -45,11 +45,15 @@ Options:
                     its propagation and proofs included
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
-                    planner finds a plan
+                    planner finds a plan; on success, every frame that waits
+                    longer in a switch than its buffernum (not only the first
+                    10)
   --verbose         write the engine's trace to stderr
   -h, --help        show this text
 
-On success one summary line goes to stdout and the exit status is 0. On failure
+On success one summary line goes to stdout, with the longest wait of a frame in
+a switch, and the exit status is 0; a frame that waits longer in a switch than
+the switch's buffernum gives a warning line on stderr. On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
@@ -189,7 +193,14 @@ int plan(const Options &options, vivivu::Phase &phase)
     const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
               << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
-              << " ports, " << report.iterations << (search ? " placements\n" : " iterations\n");
+              << " ports, " << report.iterations << (search ? " placements" : " iterations");
+    if (report.waits.longest)
+        std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
+    std::cout << '\n';
+    const std::vector<std::string> warnings
+        = options.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings;
+    for (const std::string &line : warnings)
+        std::cerr << line << '\n';
     return 0;
 }
 

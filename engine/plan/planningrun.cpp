@@ -19,7 +19,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->instances = pre.TTStreamInstanceList.size();
             report->clusterCycle = pre.clusterCycle;
         }
-        return {code, pre.reason};
+        return {code, pre.reason, {}};
     };
     phases.plan = [options, report]() -> PhaseOutcome {
         TTPlanner planner;
@@ -36,8 +36,9 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->portCount = planner.portCount;
             report->iterations = planner.iterations;
             report->explanation = planner.explanation;
+            report->waits = planner.waits;
         }
-        return {code, planner.reason};
+        return {code, planner.reason, waitWarnings(planner.waits, WarningLines)};
     };
     return phases;
 }

@@ -12,16 +12,29 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vivivu {
 
 struct PhaseOutcome
 {
+    PhaseOutcome(int code = 0, std::string reason = {}, std::vector<std::string> warnings = {})
+        : code(code)
+        , reason(std::move(reason))
+        , warnings(std::move(warnings))
+    {}
+
     int code = 0;
     // Why the phase failed; empty after success.
     std::string reason;
+    // What the user should know of a success (frames waiting longer than a
+    // switch can buffer), one line each.
+    std::vector<std::string> warnings;
 };
+
+// The warning lines a phase reports: the first frames that wait too long.
+constexpr size_t WarningLines = 10;
 
 using EnginePhase = std::function<PhaseOutcome()>;
 
@@ -46,6 +59,7 @@ struct PlanningReport
     uint64_t portCount = 0;
     uint64_t iterations = 0;
     std::vector<std::string> explanation;
+    FrameWaits waits;
 };
 
 // The engine's two phases, each a fresh object run over the working files;

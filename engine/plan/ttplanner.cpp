@@ -30,7 +30,10 @@ int TTPlanner::run()
     iterations = outcome.iterations;
     if (planned)
         return planned;
-    return finishPlan(*this, asRead);
+    const int finished = finishPlan(*this, asRead);
+    if (finished == Success)
+        waits = frameWaits(TTStreamInstanceList);
+    return finished;
 }
 
 int startPlanning(TTPlanner &planner)

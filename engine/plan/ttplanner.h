@@ -6,6 +6,7 @@
 // writes OutputXML/vsk_output.xml. Made fresh for every planning run.
 
 #include "core/ttrecords.h"
+#include "plan/framewaits.h"
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,8 @@ public:
     // placements) of the last run.
     uint64_t portCount = 0;
     uint64_t iterations = 0;
+    // After success: how long the frames wait in the switches.
+    FrameWaits waits;
 };
 
 // The first steps of a planning run: resets the planner (all but its options)

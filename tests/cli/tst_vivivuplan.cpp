@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Network { None, Multicast, UnreasonableWindow, UnknownNode, Crowded };
+enum class Network { None, Multicast, UnreasonableWindow, UnknownNode, Crowded, LongWait };
 
 void prepare(Network network)
 {
@@ -40,6 +40,21 @@ void prepare(Network network)
     case Network::Crowded:
         fs::copy(std::string(VIVIVU_EXAMPLES_DIR) + "/line-tight/ResourceXML", "ResourceXML");
         return;
+    case Network::LongWait: {
+        // Switch s1 buffers one frame, the last switch four (B = 4). Flow 3
+        // takes slot 2 at s1 and flow 1 slot 1, so flow 2's frame, sent in
+        // slot 1, waits until slot 3.
+        InputFixture w;
+        w.host("h1", 1, 4).host("h2", 2, 4).host("h3", 3, 4);
+        w.switchNode("s1", 10, 1).switchNode("s2", 11, 4);
+        w.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).link("h3", 1, "s1", 3);
+        w.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h3,s1,h2"});
+        w.flow(3, 2000, 2, "h3", "[200,400]", {{"h2", "[0,600]"}});
+        w.flow(1, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+        w.flow(2, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+        w.write();
+        return;
+    }
     }
     f.write();
 }
@@ -110,8 +125,15 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("plans")
         << int(Network::Multicast) << QStringList() << 0
         << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, "
-                          "1 iterations\n")
+                          "1 iterations; longest wait in a switch: 2 slots (flow 5 seq 0 at node "
+                          "11 port 3)\n")
         << QString() << true;
+    QTest::newRow("a frame waits longer than its switch buffers")
+        << int(Network::LongWait) << QStringList() << 0
+        << QStringLiteral("; longest wait in a switch: 2 slots (flow 2 seq 0 at node 10 port 2)\n")
+        << QStringLiteral("warning: flow 2 seq 0 waits 2 slots in switch node 10 port 2, whose "
+                          "buffernum is 1\n")
+        << true;
     QTest::newRow("no input")
         << int(Network::None) << QStringList() << 2 << QString()
         << QStringLiteral(
@@ -129,7 +151,7 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("search planner")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
-        << QStringLiteral(" placements\n") << QString() << true;
+        << QStringLiteral(" placements; longest wait in a switch: ") << QString() << true;
     QTest::newRow("conflict-resolution planner by name")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("conflict")} << 3 << QString()
@@ -191,14 +213,15 @@ void tst_VivivuPlan::planningOnly_data()
     QTest::addColumn<QString>("err");
 
     const QString planned = QStringLiteral(
-        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations\n");
+        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations; "
+        "longest wait in a switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n");
     const std::string multicast = readWorkingFile(fixturePath("multicast/expected/vsk_hs.xml"));
     QTest::newRow("conflict-resolution planner")
         << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
     QTest::newRow("search planner")
         << QString::fromStdString(multicast)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
-        << QStringLiteral(" placements\n") << QString();
+        << QStringLiteral(" placements; longest wait") << QString();
     QTest::newRow("no intermediate file")
         << QString() << QStringList() << 2 << QString()
         << QStringLiteral(

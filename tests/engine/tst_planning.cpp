@@ -6,6 +6,7 @@
 #include "plan/conflictdegree.h"
 #include "plan/conflictresolve.h"
 #include "plan/flowstatusrevise.h"
+#include "plan/framewaits.h"
 #include "plan/ttplanner.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -102,6 +103,7 @@ private slots:
     void planCheck_data();
     void planCheck();
     void unwritablePlan();
+    void framesWaitingInSwitches();
 };
 
 void tst_Planning::countOverlaps_data()
@@ -622,6 +624,64 @@ void tst_Planning::unwritablePlan()
     TTPlanner planner;
     QCOMPARE(planner.run(), -4);
     QVERIFY2(planner.reason.find("vsk_output.xml") != std::string::npos, planner.reason.c_str());
+}
+
+void tst_Planning::framesWaitingInSwitches()
+{
+    // Twelve unicast instances through node 10 (buffernum 1), each waiting one
+    // slot longer than the one before, and one multicast instance whose paths
+    // share node 11 (buffernum 4, waiting 4) before they part.
+    std::vector<TTStreamInstance> planned;
+    for (int i = 0; i < 12; ++i) {
+        TTStreamInstance instance;
+        instance.flowID = uint16_t(i + 1);
+        DataPath path;
+        path.talkerID = 1;
+        path.outport = 1;
+        BridgeHop bridge;
+        bridge.nodeID = 10;
+        bridge.outport = 2;
+        bridge.buffernum = 1;
+        bridge.rxSlot = 0;
+        bridge.txSlot = 1 + i;
+        path.bridges.push_back(bridge);
+        instance.paths.push_back(path);
+        planned.push_back(instance);
+    }
+    TTStreamInstance multicast;
+    multicast.flowID = 20;
+    for (uint16_t branch = 0; branch < 2; ++branch) {
+        DataPath path;
+        BridgeHop shared;
+        shared.nodeID = 11;
+        shared.outport = 1;
+        shared.buffernum = 4;
+        shared.rxSlot = 0;
+        shared.txSlot = 4;
+        BridgeHop own = shared;
+        own.nodeID = uint16_t(12 + branch);
+        own.rxSlot = 4;
+        own.txSlot = 5;
+        path.bridges = {shared, own};
+        multicast.paths.push_back(path);
+    }
+    planned.push_back(multicast);
+
+    const FrameWaits waits = frameWaits(planned);
+    QVERIFY(waits.longest);
+    QCOMPARE(longestWaitText(*waits.longest),
+             std::string("longest wait in a switch: 12 slots (flow 12 seq 0 at node 10 port 2)"));
+    QCOMPARE(waits.beyondBuffer.size(), size_t(11)); // a wait of 1 fits a buffer of 1
+    QCOMPARE(
+        beyondBufferText(waits.beyondBuffer.front()),
+        std::string("flow 2 seq 0 waits 2 slots in switch node 10 port 2, whose buffernum is 1"));
+    const std::vector<std::string> shown = waitWarnings(waits, 10);
+    QCOMPARE(shown.size(), size_t(11));
+    QCOMPARE(shown.back(),
+             std::string("warning: ... and 1 more frames wait longer than their switch's "
+                         "buffernum"));
+    QCOMPARE(waitWarnings(waits, 0).size(), size_t(11));
+    QVERIFY(!frameWaits({}).longest);
 }
 
 QTEST_GUILESS_MAIN(tst_Planning)
