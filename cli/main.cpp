@@ -6,6 +6,7 @@
 #include "core/tracesink.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
+#include "scheduleexport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ constexpr int UsageError = 64;
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--planner conflict|search] [--time-limit S]
-                   [--explain] [--verbose]
+                   [--explain] [--verbose] [--schedule FILE]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -41,6 +42,10 @@ Options:
                     conflict-resolution planner, also whether the search
                     planner finds a plan
   --verbose         write the engine's trace to stderr
+  --schedule FILE   after a successful run, also write the plan as per-port
+                    schedules to FILE (.json or .csv; relative to the current
+                    directory, not to DIR); exits with 4 when FILE cannot be
+                    written
   -h, --help        show this text
 
 On success one summary line goes to stdout and the exit status is 0. On failure
@@ -56,6 +61,7 @@ struct Options
     bool verbose = false;
     bool explain = false;
     vivivu::PlannerOptions planner;
+    ScheduleTarget schedule;
 };
 
 // The planner named on the command line; false for an unknown name. "literal"
@@ -95,6 +101,9 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.directory = argv[++i];
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
+        } else if (arg == "--schedule" && hasValue) {
+            if (!parseScheduleTarget("vivivu-plan", argv[++i], options.schedule))
+                return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
@@ -184,5 +193,5 @@ int main(int argc, char **argv)
               << " instances, cluster cycle " << cycle << " us, " << cycle / vivivu::SlotLength
               << " slots, " << report.portCount << " ports, " << report.iterations
               << (search ? " placements\n" : " iterations\n");
-    return 0;
+    return options.schedule.requested() ? exportSchedules("vivivu-plan", options.schedule) : 0;
 }
