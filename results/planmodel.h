@@ -41,8 +41,9 @@ struct PlanModel
     NodeDirectory inputNodeNames;
     // Flow identifier → the vlid of its virtual link, read with the names.
     QMap<int, QString> flowVlids;
-    // The records of the last complete plan file, kept for the schedule export:
-    // a failed run removes the file while the plan shown stays.
+    // The records of the plan file, kept for the schedule export (a failed run
+    // removes the file while the plan shown stays); hasPlan tells whether the
+    // last parse_vsk_output read a complete one.
     vivivu::PlanFile planRecords;
     bool hasPlan = false;
 };
