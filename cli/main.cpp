@@ -44,8 +44,8 @@ Options:
   --verbose         write the engine's trace to stderr
   --schedule FILE   after a successful run, also write the plan as per-port
                     schedules to FILE (.json or .csv; relative to the current
-                    directory, not to DIR); exits with 4 when FILE cannot be
-                    written
+                    directory, not to DIR) and say so on a second line; exits
+                    with 4 when FILE cannot be written
   -h, --help        show this text
 
 On success one summary line goes to stdout and the exit status is 0. On failure
