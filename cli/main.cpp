@@ -6,6 +6,7 @@
 #include "core/tracesink.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
+#include "scheduleexport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ constexpr int UsageError = 64;
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
-                   [--time-limit S] [--explain] [--verbose]
+                   [--time-limit S] [--explain] [--verbose] [--schedule FILE]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -49,6 +50,10 @@ Options:
                     longer in a switch than its buffernum (not only the first
                     10)
   --verbose         write the engine's trace to stderr
+  --schedule FILE   after a successful run, also write the plan as per-port
+                    schedules to FILE (.json or .csv; relative to the current
+                    directory, not to DIR) and say so on a second line; exits
+                    with 4 when FILE cannot be written
   -h, --help        show this text
 
 On success one summary line goes to stdout, with the longest wait of a frame in
@@ -69,6 +74,7 @@ struct Options
     bool verbose = false;
     bool explain = false;
     vivivu::PlannerOptions planner;
+    ScheduleTarget schedule;
 };
 
 // The planner named on the command line; false for an unknown name. "literal"
@@ -113,6 +119,9 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.planningOnly = phase == "planning";
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
+        } else if (arg == "--schedule" && hasValue) {
+            if (!parseScheduleTarget("vivivu-plan", argv[++i], options.schedule))
+                return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
@@ -201,7 +210,7 @@ int plan(const Options &options, vivivu::Phase &phase)
         = options.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings;
     for (const std::string &line : warnings)
         std::cerr << line << '\n';
-    return 0;
+    return options.schedule.requested() ? exportSchedules("vivivu-plan", options.schedule) : 0;
 }
 
 } // namespace

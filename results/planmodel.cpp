@@ -1,10 +1,10 @@
 #include "planmodel.h"
 
-#include "core/numbertext.h"
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
 #include "io/inputxml.h"
 #include "io/outputxml.h"
+#include "schedule/portschedule.h"
 
 #include <QDebug>
 
@@ -28,6 +28,8 @@ void PlanModel::parse_vsk_output()
 {
     sendSlotMap.clear();
     rcvSlotMap.clear();
+    planRecords = vivivu::PlanFile();
+    hasPlan = false;
     // Read with the plan, so that the names stay those of the network this plan
     // was made for even when a later run fails on an edited network.
     parse_vsk_input();
@@ -64,11 +66,14 @@ void PlanModel::parse_vsk_output()
             generateNodesInfo(
                 rcvSlotMap, listener.nodeID, listener.inport, flow, listener.rxslotID);
     }
+    planRecords = std::move(plan);
+    hasPlan = true;
 }
 
 void PlanModel::parse_vsk_input()
 {
     inputNodeNames.clear();
+    flowVlids.clear();
     vivivu::InputFileTexts input;
     std::string reason;
     const int result = vivivu::readInputFile(
@@ -81,16 +86,11 @@ void PlanModel::parse_vsk_input()
         return;
     }
     // Identifiers are read the way preprocessing reads them, so that they are
-    // the plan's node identifiers; a second node with the same identifier
-    // keeps the first one's entry.
-    for (const vivivu::HostTexts &host : input.hosts) {
-        const int id = vivivu::parseU16(host.nodeID);
-        if (!inputNodeNames.contains(id))
-            inputNodeNames.insert(id, qMakePair(true, nameText(host.hostname)));
-    }
-    for (const vivivu::SwitchTexts &sw : input.switches) {
-        const int id = vivivu::parseU16(sw.nodeID);
-        if (!inputNodeNames.contains(id))
-            inputNodeNames.insert(id, qMakePair(false, nameText(sw.switchname)));
-    }
+    // the plan's node and flow identifiers; a second node with the same
+    // identifier keeps the first one's entry.
+    const vivivu::ScheduleNames names = vivivu::scheduleNamesOf(input);
+    for (const auto &[id, node] : names.nodes)
+        inputNodeNames.insert(id, qMakePair(node.host, nameText(node.name)));
+    for (const auto &[flow, vlid] : names.vlids)
+        flowVlids.insert(flow, nameText(vlid));
 }

@@ -6,6 +6,7 @@
 // dock's widgets; it is rebuilt only from the working files, through the
 // engine's readers, and never changes on its own.
 
+#include "io/outputxml.h"
 #include "nodeinfoxml.h"
 
 #include <QMap>
@@ -25,8 +26,9 @@ struct PlanModel
     // a slot length of zero or less or a negative cycle leaves the maps empty,
     // slotCount 0, and the cycle and slot length of the last complete file.
     void parse_vsk_output();
-    // Rebuilds inputNodeNames from ResourceXML/vsk_input.xml of the current
-    // directory; empty when that file does not load or lacks an element.
+    // Rebuilds inputNodeNames and flowVlids from ResourceXML/vsk_input.xml of
+    // the current directory; empty when that file does not load or lacks an
+    // element.
     void parse_vsk_input();
 
     // Transmit slots under each node's output port, receive slots under its
@@ -37,4 +39,11 @@ struct PlanModel
     int slotLen = 0;    // microseconds
     int slotCount = 0;  // slots per cycle
     NodeDirectory inputNodeNames;
+    // Flow identifier → the vlid of its virtual link, read with the names.
+    QMap<int, QString> flowVlids;
+    // The records of the plan file, kept for the schedule export (a failed run
+    // removes the file while the plan shown stays); hasPlan tells whether the
+    // last parse_vsk_output read a complete one.
+    vivivu::PlanFile planRecords;
+    bool hasPlan = false;
 };

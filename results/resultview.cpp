@@ -2,6 +2,7 @@
 
 #include "flowlistwindow.h"
 #include "planmodel.h"
+#include "scheduleexport.h"
 #include "timeslotinfo.h"
 
 #include <QAction>
@@ -59,6 +60,13 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
         = files->addAction(QIcon(QStringLiteral(":/images/outport.webp")), QStringLiteral("导出"));
     exportAction->setStatusTip(QStringLiteral("导出xml"));
     connect(exportAction, &QAction::triggered, this, &ResultView::exportRequested);
+    exportSchedulesAction = files->addAction(QStringLiteral("导出时刻表"));
+    exportSchedulesAction->setObjectName(QStringLiteral("actionExportSchedules"));
+    exportSchedulesAction->setStatusTip(QStringLiteral("导出各端口的时刻表(json或csv)"));
+    exportSchedulesAction->setEnabled(model.hasPlan);
+    connect(exportSchedulesAction, &QAction::triggered, this, [this] {
+        ScheduleExport::exportSchedules(this->model, this);
+    });
 
     // The entries come before the connection: the first one would otherwise
     // refresh views that do not exist yet.
@@ -97,6 +105,7 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
 void ResultView::updateNodeInfo()
 {
     updateInfoBarText();
+    exportSchedulesAction->setEnabled(model.hasPlan);
     const NodeInfo_Xml &slotMap = isSend() ? model.sendSlotMap : model.rcvSlotMap;
     nodeInfoWidget->clear();
     // The columns stay for the plan's first node unless there is none.

@@ -1,15 +1,16 @@
 #pragma once
 
-// The content of the result dock "规划结果": tool bars for import and export,
-// the choice between send and receive control tables and the cycle and slot
-// lengths; below them the planned nodes, the control table of the selected
-// node and the flows of the selected port. It shows the plan model it is given,
-// which its owner keeps and refreshes; every refresh rebuilds the views from
-// the model, they keep nothing of their own.
+// The content of the result dock "规划结果": tool bars for import and export
+// (and for the export of the plan as per-port schedules), the choice between
+// send and receive control tables and the cycle and slot lengths; below them the planned nodes, the
+// control table of the selected node and the flows of the selected port. It shows the plan model it
+// is given, which its owner keeps and refreshes; every refresh rebuilds the views from the model,
+// they keep nothing of their own.
 
 #include <QMainWindow>
 
 class FlowListWindow;
+class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -46,6 +47,7 @@ private:
     FlowListWindow *flowList() const;
 
     const PlanModel &model;
+    QAction *exportSchedulesAction = nullptr;
     QComboBox *flowTableType;
     QLabel *schedCycleLabel;
     QLabel *slotLenLabel;

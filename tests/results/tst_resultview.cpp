@@ -1,21 +1,26 @@
 // The result dock's content: its tool bars, selector, labels and views, the
 // node list of each direction, the control table of the selected node and the
-// flow list of the selected port, an empty plan after a full one, and the
-// bundled example's plan as the program shows it.
+// flow list of the selected port, an empty plan after a full one, the bundled
+// example's plan as the program shows it, and the export of the shown plan as
+// per-port schedules.
 
+#include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "flowlistwindow.h"
 #include "itemdata.h"
 #include "plan/planningrun.h"
 #include "planmodel.h"
+#include "prompts.h"
 #include "resultstestsupport.h"
 #include "resultview.h"
+#include "schedule/schedulefiles.h"
 #include "timeslotinfo.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -119,6 +124,12 @@ void clickNode(QListWidget &list, int row)
         list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
 }
 
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The view of a model with the network above read into it, shown.
 struct ShownView
 {
@@ -170,7 +181,7 @@ private slots:
                               QStringLiteral("调度表切换"),
                               QStringLiteral("信息展示")}));
         const QList<QAction *> fileActions = bars.at(0)->actions();
-        QCOMPARE(fileActions.size(), 2);
+        QCOMPARE(fileActions.size(), 3);
         const struct
         {
             const char *text;
@@ -186,6 +197,10 @@ private slots:
             QVERIFY(!icon.isNull());
             QCOMPARE(fileActions.at(i)->icon().pixmap(24).toImage(), icon);
         }
+        // The schedule export comes after them, disabled without a plan.
+        QCOMPARE(fileActions.at(2)->text(), QStringLiteral("导出时刻表"));
+        QCOMPARE(fileActions.at(2)->objectName(), QStringLiteral("actionExportSchedules"));
+        QVERIFY(!fileActions.at(2)->isEnabled());
         QSignalSpy imports(view, &ResultView::importRequested);
         QSignalSpy exports(view, &ResultView::exportRequested);
         fileActions.at(0)->trigger();
@@ -348,6 +363,91 @@ private slots:
         shown.view.updateNodeInfo();
         QCOMPARE(shown.nodes.item(0)->text(), QStringLiteral("h1"));
         QCOMPARE(shown.nodes.item(2)->text(), QStringLiteral("s1"));
+    }
+
+    void exportSchedules_data()
+    {
+        QTest::addColumn<QString>("answer"); // relative to the working directory
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("box"); // the text of the one warning; empty: none
+        QTest::newRow("JSON") << QStringLiteral("plan.json") << true << QString();
+        QTest::newRow("CSV") << QStringLiteral("plan.CSV") << true << QString();
+        QTest::newRow("cancelled") << QString() << false << QString();
+        QTest::newRow("other extension") << QStringLiteral("plan.txt") << false
+                                         << QStringLiteral("时刻表文件名须以.json或.csv结尾：");
+        QTest::newRow("unwritable")
+            << QStringLiteral("missing/plan.json") << false << QStringLiteral("无法写入文件：");
+    }
+
+    // The action writes what the command-line programs write from the same
+    // files, from the plan it shows even when a failed run has removed them.
+    void exportSchedules()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        QFETCH(QString, box);
+        ShownView shown;
+        const auto format = vivivu::scheduleFormatOf(answer.toStdString());
+        vivivu::PortSchedules schedules;
+        std::string reason;
+        std::string warning;
+        QCOMPARE(vivivu::readPortSchedules(
+                     vivivu::workingPath(vivivu::OutputFolder) + '/' + vivivu::OutputFileName,
+                     vivivu::workingPath(vivivu::InputFolder) + '/' + vivivu::InputFileName,
+                     schedules,
+                     reason,
+                     warning),
+                 0);
+        QVERIFY(QDir(QString::fromLatin1(vivivu::OutputFolder)).removeRecursively());
+        QVERIFY(QDir(QString::fromLatin1(vivivu::InputFolder)).removeRecursively());
+
+        QAction *action = child<QAction>(shown.view, "actionExportSchedules");
+        QVERIFY(action->isEnabled());
+        const QString path = answer.isEmpty() ? QString() : QDir::current().filePath(answer);
+        PromptAnswers prompts({path});
+        MessageRecorder boxes;
+        action->trigger();
+        QCOMPARE(prompts.dialogs.size(), 1);
+        const FileDialogRequest &request = prompts.dialogs.first();
+        QCOMPARE(request.kind, FileDialogRequest::SaveFile);
+        QCOMPARE(request.caption, QStringLiteral("导出时刻表"));
+        QCOMPARE(request.filter, QStringLiteral("时刻表 (*.json *.csv)"));
+        QCOMPARE(request.parent, &shown.view);
+
+        QCOMPARE(boxes.messages().size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(boxes.messages().first().icon, QMessageBox::Warning);
+            QCOMPARE(boxes.messages().first().title, QStringLiteral("导出时刻表"));
+            QCOMPARE(boxes.messages().first().text, box + path);
+        }
+        QCOMPARE(QFile::exists(path), written);
+        if (written) {
+            QCOMPARE(fileContents(path),
+                     QByteArray::fromStdString(vivivu::scheduleText(schedules, *format)));
+        }
+        // Only the answer is left in the folder: no temporary file.
+        const QStringList left = QDir::current().entryList(QDir::Files);
+        QCOMPARE(left, written ? QStringList{answer} : QStringList());
+    }
+
+    // Enabled exactly while the view shows a complete plan.
+    void exportFollowsThePlan()
+    {
+        ShownView shown;
+        QAction *action = child<QAction>(shown.view, "actionExportSchedules");
+        QVERIFY(action->isEnabled());
+        writePlan(1000, 0, {});
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QVERIFY(!action->isEnabled());
+        writePlan(1000, 200, {});
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QVERIFY(action->isEnabled());
+        QVERIFY(QDir(QString::fromLatin1(vivivu::OutputFolder)).removeRecursively());
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QVERIFY(!action->isEnabled());
     }
 
     // The bundled example, planned by the engine and read as after a run: every

@@ -1,0 +1,180 @@
+#include "schedule/schedulefiles.h"
+
+#include "core/jsonwriter.h"
+#include "core/resultcodes.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace vivivu {
+
+namespace {
+
+bool endsWithNoCase(const std::string &text, const std::string &suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    const size_t offset = text.size() - suffix.size();
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[offset + i]);
+        if (std::tolower(c) != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+void writeEntries(JsonWriter &json, const char *name, const std::vector<ScheduleEntry> &entries)
+{
+    json.key(name);
+    json.beginArray();
+    for (const ScheduleEntry &e : entries) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.key("slot");
+        json.number(e.slot);
+        json.key("start_us");
+        json.number(e.startUs);
+        json.key("end_us");
+        json.number(e.endUs);
+        json.key("flow");
+        json.number(e.flow);
+        json.key("vlid");
+        json.text(e.vlid);
+        json.key("seq");
+        json.number(e.seq);
+        json.key("folded");
+        json.boolean(e.folded);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// A field as RFC 4180 writes it: in double quotes, with each quote doubled,
+// when it holds a comma, a quote or a line break.
+std::string csvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void writeRows(std::ostream &out,
+               const NodeSchedule &node,
+               int32_t port,
+               const char *direction,
+               const std::vector<ScheduleEntry> &entries)
+{
+    for (const ScheduleEntry &e : entries) {
+        out << node.node << ',' << csvField(node.name) << ',' << direction << ',' << port << ','
+            << e.slot << ',' << e.startUs << ',' << e.endUs << ',' << e.flow << ','
+            << csvField(e.vlid) << ',' << e.seq << ',' << (e.folded ? "true" : "false") << "\r\n";
+    }
+}
+
+} // namespace
+
+std::optional<ScheduleFormat> scheduleFormatOf(const std::string &fileName)
+{
+    if (endsWithNoCase(fileName, ".json"))
+        return ScheduleFormat::Json;
+    if (endsWithNoCase(fileName, ".csv"))
+        return ScheduleFormat::Csv;
+    return std::nullopt;
+}
+
+std::string scheduleJson(const PortSchedules &schedules)
+{
+    std::ostringstream out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("cycle_us");
+    json.number(schedules.cycleUs);
+    json.key("slot_us");
+    json.number(schedules.slotUs);
+    json.key("slots");
+    json.number(schedules.slotCount);
+    json.key("nodes");
+    json.beginArray();
+    for (const NodeSchedule &node : schedules.nodes) {
+        json.beginObject();
+        json.key("node");
+        json.number(node.node);
+        json.key("name");
+        json.text(node.name);
+        json.key("kind");
+        json.text(node.kind);
+        json.key("ports");
+        json.beginArray();
+        for (const PortSchedule &port : node.ports) {
+            json.beginObject();
+            json.key("port");
+            json.number(port.port);
+            writeEntries(json, "send", port.send);
+            writeEntries(json, "receive", port.receive);
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.finish();
+    return out.str();
+}
+
+std::string scheduleCsv(const PortSchedules &schedules)
+{
+    std::ostringstream out;
+    out << "node,node_name,direction,port,slot,start_us,end_us,flow,vlid,seq,folded\r\n";
+    for (const NodeSchedule &node : schedules.nodes) {
+        for (const PortSchedule &port : node.ports) {
+            writeRows(out, node, port.port, "send", port.send);
+            writeRows(out, node, port.port, "receive", port.receive);
+        }
+    }
+    return out.str();
+}
+
+std::string scheduleText(const PortSchedules &schedules, ScheduleFormat format)
+{
+    return format == ScheduleFormat::Json ? scheduleJson(schedules) : scheduleCsv(schedules);
+}
+
+int writeScheduleFile(const std::string &path,
+                      const PortSchedules &schedules,
+                      ScheduleFormat format,
+                      std::string &reason)
+{
+    const std::string text = scheduleText(schedules, format);
+    const std::string temporary = path + ".tmp";
+    std::FILE *file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        reason = "cannot write " + path + ": " + std::strerror(errno);
+        return WriteError;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        reason = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
+        std::remove(temporary.c_str());
+        return WriteError;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return WriteError;
+    }
+    return Success;
+}
+
+} // namespace vivivu
