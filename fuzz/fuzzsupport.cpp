@@ -78,8 +78,28 @@ bool documented(int code)
     return code <= 0 && code >= -4;
 }
 
+// The intermediate file read piece by piece and whole: the same records,
+// result and reason.
+void readingsAgree()
+{
+    vivivu::HsFile pieces, whole;
+    std::string piecesReason, wholeReason;
+    const int piecesResult = vivivu::readHsFile(
+        "OutputXML/vsk_hs.xml", pieces, piecesReason, vivivu::HsReadingMode::InPieces);
+    const int wholeResult = vivivu::readHsFile(
+        "OutputXML/vsk_hs.xml", whole, wholeReason, vivivu::HsReadingMode::Whole);
+    require(piecesResult == wholeResult, "the readings give other results");
+    require(piecesReason == wholeReason, "the readings give other reasons");
+    std::string reason;
+    require(vivivu::writeHsFile("pieces.xml", pieces, reason) == 0
+                && vivivu::writeHsFile("whole.xml", whole, reason) == 0,
+            "cannot write the records read");
+    require(fileBytes("pieces.xml") == fileBytes("whole.xml"), "the readings give other records");
+}
+
 void planWithBothPlanners()
 {
+    readingsAgree();
     const bool compare = smallEnoughForTheReference();
     for (const vivivu::PlannerKind kind :
          {vivivu::PlannerKind::ConflictResolution, vivivu::PlannerKind::Search}) {
@@ -87,8 +107,9 @@ void planWithBothPlanners()
         fs::remove("OutputXML/vsk_output.xml", error);
         vivivu::TTPlanner planner;
         planner.options.kind = kind;
-        // Short enough for many runs a second; the limit is part of what is tried.
+        // Short enough for many runs a second; the limits are part of what is tried.
         planner.options.timeLimitSeconds = 0.5;
+        planner.options.stepLimit = 5000;
         const int code = planner.run();
         require(documented(code), "a planner returned an undocumented result");
         require(code == 0 || !planner.reason.empty(), "a failure without a reason");
