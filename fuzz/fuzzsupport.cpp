@@ -48,9 +48,19 @@ bool smallEnoughForTheReference()
 
 void enterWorkingDirectory()
 {
-    char pattern[] = "/tmp/vivivu-fuzz-XXXXXX";
-    const char *dir = mkdtemp(pattern);
+    // In memory where there is a file system for it: every run writes files.
+    char shared[] = "/dev/shm/vivivu-fuzz-XXXXXX";
+    char temporary[] = "/tmp/vivivu-fuzz-XXXXXX";
+    const char *dir = mkdtemp(shared);
+    if (!dir)
+        dir = mkdtemp(temporary);
     require(dir != nullptr, "cannot make a working directory");
+    static std::string made;
+    made = dir;
+    std::atexit([] {
+        std::error_code error;
+        fs::remove_all(made, error);
+    });
     fs::current_path(dir);
     fs::create_directories("ResourceXML");
     fs::create_directories("OutputXML");
@@ -108,8 +118,8 @@ void planWithBothPlanners()
         vivivu::TTPlanner planner;
         planner.options.kind = kind;
         // Short enough for many runs a second; the limits are part of what is tried.
-        planner.options.timeLimitSeconds = 0.5;
-        planner.options.stepLimit = 5000;
+        planner.options.timeLimitSeconds = 0.2;
+        planner.options.stepLimit = 2000;
         const int code = planner.run();
         require(documented(code), "a planner returned an undocumented result");
         require(code == 0 || !planner.reason.empty(), "a failure without a reason");
