@@ -26,10 +26,23 @@ std::string fileBytes(const char *path)
     return text.str();
 }
 
+// Files from which the comparisons below are drawn; a larger network (a cycle
+// of thousands of instances from a few flows) is planned and checked, but its
+// second reading and the reference would take the fuzzer's time for nothing.
+constexpr uintmax_t ComparedFileSize = 1 << 20;
+
+bool smallFile()
+{
+    std::error_code error;
+    return fs::file_size("OutputXML/vsk_hs.xml", error) <= ComparedFileSize && !error;
+}
+
 // The plain reference lays out the whole slot table and copies every instance
 // in every iteration: only small networks are compared with it.
 bool smallEnoughForTheReference()
 {
+    if (!smallFile())
+        return false;
     vivivu::HsFile hs;
     std::string reason;
     if (vivivu::readHsFile("OutputXML/vsk_hs.xml", hs, reason) != 0)
@@ -109,7 +122,8 @@ void readingsAgree()
 
 void planWithBothPlanners()
 {
-    readingsAgree();
+    if (smallFile())
+        readingsAgree();
     const bool compare = smallEnoughForTheReference();
     for (const vivivu::PlannerKind kind :
          {vivivu::PlannerKind::ConflictResolution, vivivu::PlannerKind::Search}) {
