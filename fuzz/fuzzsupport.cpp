@@ -26,10 +26,23 @@ std::string fileBytes(const char *path)
     return text.str();
 }
 
+// Files from which the comparisons below are drawn; a larger network (a cycle
+// of thousands of instances from a few flows) is planned and checked, but its
+// second reading and the reference would take the fuzzer's time for nothing.
+constexpr uintmax_t ComparedFileSize = 1 << 20;
+
+bool smallFile()
+{
+    std::error_code error;
+    return fs::file_size("OutputXML/vsk_hs.xml", error) <= ComparedFileSize && !error;
+}
+
 // The plain reference lays out the whole slot table and copies every instance
 // in every iteration: only small networks are compared with it.
 bool smallEnoughForTheReference()
 {
+    if (!smallFile())
+        return false;
     vivivu::HsFile hs;
     std::string reason;
     if (vivivu::readHsFile("OutputXML/vsk_hs.xml", hs, reason) != 0)
@@ -48,9 +61,19 @@ bool smallEnoughForTheReference()
 
 void enterWorkingDirectory()
 {
-    char pattern[] = "/tmp/vivivu-fuzz-XXXXXX";
-    const char *dir = mkdtemp(pattern);
+    // In memory where there is a file system for it: every run writes files.
+    char shared[] = "/dev/shm/vivivu-fuzz-XXXXXX";
+    char temporary[] = "/tmp/vivivu-fuzz-XXXXXX";
+    const char *dir = mkdtemp(shared);
+    if (!dir)
+        dir = mkdtemp(temporary);
     require(dir != nullptr, "cannot make a working directory");
+    static std::string made;
+    made = dir;
+    std::atexit([] {
+        std::error_code error;
+        fs::remove_all(made, error);
+    });
     fs::current_path(dir);
     fs::create_directories("ResourceXML");
     fs::create_directories("OutputXML");
@@ -78,8 +101,29 @@ bool documented(int code)
     return code <= 0 && code >= -4;
 }
 
+// The intermediate file read piece by piece and whole: the same records,
+// result and reason.
+void readingsAgree()
+{
+    vivivu::HsFile pieces, whole;
+    std::string piecesReason, wholeReason;
+    const int piecesResult = vivivu::readHsFile(
+        "OutputXML/vsk_hs.xml", pieces, piecesReason, vivivu::HsReadingMode::InPieces);
+    const int wholeResult = vivivu::readHsFile(
+        "OutputXML/vsk_hs.xml", whole, wholeReason, vivivu::HsReadingMode::Whole);
+    require(piecesResult == wholeResult, "the readings give other results");
+    require(piecesReason == wholeReason, "the readings give other reasons");
+    std::string reason;
+    require(vivivu::writeHsFile("pieces.xml", pieces, reason) == 0
+                && vivivu::writeHsFile("whole.xml", whole, reason) == 0,
+            "cannot write the records read");
+    require(fileBytes("pieces.xml") == fileBytes("whole.xml"), "the readings give other records");
+}
+
 void planWithBothPlanners()
 {
+    if (smallFile())
+        readingsAgree();
     const bool compare = smallEnoughForTheReference();
     for (const vivivu::PlannerKind kind :
          {vivivu::PlannerKind::ConflictResolution, vivivu::PlannerKind::Search}) {
@@ -87,8 +131,9 @@ void planWithBothPlanners()
         fs::remove("OutputXML/vsk_output.xml", error);
         vivivu::TTPlanner planner;
         planner.options.kind = kind;
-        // Short enough for many runs a second; the limit is part of what is tried.
-        planner.options.timeLimitSeconds = 0.5;
+        // Short enough for many runs a second; the limits are part of what is tried.
+        planner.options.timeLimitSeconds = 0.2;
+        planner.options.stepLimit = 2000;
         const int code = planner.run();
         require(documented(code), "a planner returned an undocumented result");
         require(code == 0 || !planner.reason.empty(), "a failure without a reason");

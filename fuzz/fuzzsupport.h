@@ -28,7 +28,8 @@ bool documented(int code);
 // Plans the intermediate file of the working directory with both planners,
 // checks their result codes and that a written plan reads back, and, for a
 // small network, that the conflict-resolution planner gives the plan of the
-// plain reference planner.
+// plain reference planner; first, that the file read piece by piece gives
+// what it gives read whole.
 void planWithBothPlanners();
 
 } // namespace fuzz

@@ -27,7 +27,15 @@ struct HsFile
 // there are instances, a cycle not from 1 to 4294967295 microseconds) or -2 (no
 // such file), with `reason` set on failure. Numbers are read the C way (see
 // numbertext.h).
-int readHsFile(const std::string &path, HsFile &file, std::string &reason);
+// InPieces reads the document without its instances and then each instance on
+// its own, so that a large file costs its text and the records, not a whole
+// document in memory; a file it does not understand piece by piece is read
+// whole. Both give the same records, codes and reasons.
+enum class HsReadingMode { InPieces, Whole };
+int readHsFile(const std::string &path,
+               HsFile &file,
+               std::string &reason,
+               HsReadingMode mode = HsReadingMode::InPieces);
 
 // Returns 0, or -4 with `reason` set when the file cannot be written.
 int writeHsFile(const std::string &path, const HsFile &file, std::string &reason);

@@ -57,9 +57,9 @@ constexpr uint64_t MaxInstancesPerFlow = 65536;
 // Largest number of instances of a whole network.
 constexpr uint64_t MaxInstances = 1000000;
 // Largest number of hops on the paths of all instances, each talker, bridge and
-// listener counted: the intermediate file holds some 320 bytes per hop, and
-// reading it for planning some 1.5 kB per hop and 1.8 kB per instance, so this
-// keeps the file within about 400 MB and planning within about 2 GB.
+// listener counted: the intermediate file holds some 320 bytes per hop and
+// planning some 500, so this keeps the file within about 400 MB and planning
+// within about 1 GB.
 constexpr uint64_t MaxHops = 1000000;
 
 } // namespace vivivu

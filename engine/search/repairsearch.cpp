@@ -68,6 +68,7 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
         queue.pop_back();
         ++outcome.steps;
         if (!place(instance, slots, outcome)) {
+            outcome.unplaceable = instance;
             enqueue(instance);
             break;
         }

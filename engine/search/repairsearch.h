@@ -35,6 +35,9 @@ struct SearchOutcome
 {
     bool planned = false;
     bool outOfTime = false; // the time limit ended it, not the step limit
+    // An instance for which the placement found no slots within its bound
+    // (paths that meet again, searched depth first); -1 when none.
+    int64_t unplaceable = -1;
     uint64_t steps = 0;
     uint64_t ejections = 0;
     std::vector<uint32_t> unplaced; // instances without slots when it gave up, in order

@@ -214,8 +214,9 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     outcome.iterations = found.steps;
     trace("search:", found.steps, "placements", found.ejections, "ejections");
     if (!found.planned)
-        return refuse(
-            outcome, limitReason(model, found, limits), limitDetails(instances, model, found));
+        return refuse(outcome,
+                      limitReason(instances, model, found, limits),
+                      limitDetails(instances, model, found));
     fixWindows(candidates, slots, input.instances);
     return Success;
 }

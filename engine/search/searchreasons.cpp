@@ -304,8 +304,10 @@ std::string outOfTimeReason(double seconds, const char *during)
            + " s ran out while the search " + during + ", before it placed any instance";
 }
 
-std::string
-limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits)
+std::string limitReason(const std::vector<TTStreamInstance> &instances,
+                        const SearchModel &model,
+                        const SearchOutcome &outcome,
+                        const SearchLimits &limits)
 {
     std::string reason
         = "no plan found within the limit: " + std::to_string(outcome.unplaced.size()) + " of "
@@ -315,6 +317,9 @@ limitReason(const SearchModel &model, const SearchOutcome &outcome, const Search
         std::ostringstream seconds;
         seconds << limits.seconds;
         reason += " (time limit " + seconds.str() + " s)";
+    } else if (outcome.unplaceable >= 0) {
+        reason += " (no placement found for " + instanceName(instances[size_t(outcome.unplaceable)])
+                  + " within the search's bound on its paths)";
     } else {
         reason += " (step limit)";
     }

@@ -61,8 +61,10 @@ std::vector<std::string> squeezedDetails(const std::vector<TTStreamInstance> &in
 // says what the search was doing ("narrowed the windows by the ports").
 std::string outOfTimeReason(double seconds, const char *during);
 
-std::string
-limitReason(const SearchModel &model, const SearchOutcome &outcome, const SearchLimits &limits);
+std::string limitReason(const std::vector<TTStreamInstance> &instances,
+                        const SearchModel &model,
+                        const SearchOutcome &outcome,
+                        const SearchLimits &limits);
 std::vector<std::string> limitDetails(const std::vector<TTStreamInstance> &instances,
                                       const SearchModel &model,
                                       const SearchOutcome &outcome);

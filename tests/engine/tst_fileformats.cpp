@@ -17,6 +17,8 @@
 
 using namespace vivivu;
 
+Q_DECLARE_METATYPE(std::string)
+
 namespace {
 
 std::string fileBytes(const std::string &path)
@@ -149,6 +151,8 @@ private slots:
     void planReaderInvertsWriter();
     void missingAndMalformed_data();
     void missingAndMalformed();
+    void intermediateFileInPieces_data();
+    void intermediateFileInPieces();
 };
 
 void tst_FileFormats::inputWriterLayout()
@@ -314,6 +318,68 @@ void tst_FileFormats::missingAndMalformed()
     }
     QCOMPARE(r, result);
     QCOMPARE(reason.empty(), result == 0);
+}
+
+void tst_FileFormats::intermediateFileInPieces_data()
+{
+    QTest::addColumn<std::string>("text");
+
+    const std::string instance
+        = "<Instance><flowID>1</flowID><vlid>1</vlid><seq>0</seq><period>10</period><size>64</size>"
+          "<path_schedwin><path><talker><nodeID>1</nodeID><outport>1</outport><schedtxwin>[0,2]"
+          "</schedtxwin><buffernum>4</buffernum></talker><bridge><nodeID>10</nodeID><inport>1"
+          "</inport><outport>2</outport><schedtxwin>[1,9]</schedtxwin><buffernum>4</buffernum>"
+          "</bridge><listener><nodeID>20</nodeID><inport>1</inport><schedrxwin>[1,9]</schedrxwin>"
+          "</listener></path></path_schedwin></Instance>";
+    const auto seq = [&](int n) {
+        std::string t = instance;
+        return t.replace(t.find("<seq>0</seq>"), 12, "<seq>" + std::to_string(n) + "</seq>");
+    };
+    const auto file = [](const std::string &flows, const std::string &head = "") {
+        return head + "<vsk_hs xmlns=\"urn:ietf:params:xml:ns:yang:vsk_hs\"><slotLen>200</slotLen>"
+               + "<schedCycle>4000</schedCycle><flows>" + flows + "</flows></vsk_hs>\n";
+    };
+    QTest::newRow("plain") << file("<flow>" + seq(0) + seq(1) + "</flow><flow>" + seq(2)
+                                   + "</flow>");
+    QTest::newRow("declaration, comments, CDATA, a byte-order mark") << file(
+        "<!-- flows --><flow>" + seq(0) + "<!-- <Instance> -->"
+            + seq(1).replace(seq(1).find("<size>64"), 8, "<size><![CDATA[64]]>") + "</flow>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n");
+    QTest::newRow("elements before the first flow and instance are not read")
+        << file("<note>" + seq(5) + "</note><flow><name>" + seq(6) + "</name>" + seq(0) + "<other>"
+                + seq(1).substr(10) + "</flow><extra>" + seq(2) + "</extra>");
+    QTest::newRow("attributes with a closing bracket")
+        << file("<flow kind=\"a>b\">" + seq(0) + "</flow>");
+    QTest::newRow("an empty instance") << file("<flow><Instance/></flow>");
+    QTest::newRow("a second root") << file("<flow>" + seq(0) + "</flow>") + "<vsk_hs/>";
+    QTest::newRow("a refused instance before a malformed one")
+        << file("<flow>" + seq(0) + seq(0) + "<Instance><flowID>1</Instance></flow>");
+    QTest::newRow("tags that do not match") << file("<flow>" + seq(0) + "</flows>");
+    QTest::newRow("a document type") << file("<flow>" + seq(0) + "</flow>", "<!DOCTYPE x>");
+    QTest::newRow("text outside the root") << file("<flow>" + seq(0) + "</flow>") + "x";
+    QTest::newRow("cut short") << file("<flow>" + seq(0) + "</flow>").substr(0, 300);
+}
+
+// Read piece by piece or whole, a file gives the same records, result and
+// reason.
+void tst_FileFormats::intermediateFileInPieces()
+{
+    QFETCH(std::string, text);
+
+    ScopedWorkingDirectory cwd;
+    writeBytes("hs.xml", text);
+    HsFile pieces, whole;
+    std::string piecesReason, wholeReason;
+    const int piecesResult = readHsFile("hs.xml", pieces, piecesReason, HsReadingMode::InPieces);
+    const int wholeResult = readHsFile("hs.xml", whole, wholeReason, HsReadingMode::Whole);
+    QCOMPARE(piecesResult, wholeResult);
+    QCOMPARE(piecesReason, wholeReason);
+    QCOMPARE(pieces.schedCycle, whole.schedCycle);
+    QCOMPARE(pieces.slotLen, whole.slotLen);
+    std::string reason;
+    QCOMPARE(writeHsFile("pieces.xml", pieces, reason), 0);
+    QCOMPARE(writeHsFile("whole.xml", whole, reason), 0);
+    QCOMPARE(fileBytes("pieces.xml"), fileBytes("whole.xml"));
 }
 
 QTEST_GUILESS_MAIN(tst_FileFormats)

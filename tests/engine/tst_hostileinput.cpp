@@ -7,6 +7,7 @@
 #include "enginetestsupport.h"
 #include "hsfixture.h"
 #include "io/inputxml.h"
+#include "io/outputxml.h"
 #include "plan/ttplanner.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -151,6 +152,8 @@ class tst_HostileInput : public QObject
 private slots:
     void endsWithAReason_data();
     void endsWithAReason();
+    void fuzzFindings_data();
+    void fuzzFindings();
 };
 
 void tst_HostileInput::endsWithAReason_data()
@@ -387,6 +390,60 @@ void tst_HostileInput::endsWithAReason()
         QVERIFY2(planner.reason.find(expected.reason) != std::string::npos, what.c_str());
         QVERIFY2(planner.reason.empty() == (expected.code == 0), what.c_str());
         QCOMPARE(std::filesystem::exists("OutputXML/vsk_output.xml"), expected.code == 0);
+    }
+}
+
+// What the fuzz targets found, kept as their files: each must end with a
+// documented result and a reason, and a plan that reads back.
+void tst_HostileInput::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fromIntermediate");
+    int rows = 0;
+    for (const bool intermediate : {false, true}) {
+        const QDir dir(QString::fromStdString(
+            fixturePath(intermediate ? "fuzz/intermediatefile" : "fuzz/inputfile")));
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : files) {
+            QTest::newRow(qPrintable(name)) << dir.filePath(name) << intermediate;
+            ++rows;
+        }
+    }
+    if (rows == 0)
+        QSKIP("no fuzz findings kept");
+}
+
+void tst_HostileInput::fuzzFindings()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fromIntermediate);
+    ScopedWorkingDirectory wd;
+    const std::string target
+        = fromIntermediate ? "OutputXML/vsk_hs.xml" : "ResourceXML/vsk_input.xml";
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    std::filesystem::copy_file(file.toStdString(), target);
+    if (!fromIntermediate) {
+        TTPreprocessor pre;
+        const int code = pre.run();
+        QVERIFY2(code <= 0 && code >= -4, pre.reason.c_str());
+        QCOMPARE(pre.reason.empty(), code == 0);
+        if (code != 0)
+            return;
+    }
+    for (const PlannerKind kind : {PlannerKind::ConflictResolution, PlannerKind::Search}) {
+        std::filesystem::remove("OutputXML/vsk_output.xml");
+        TTPlanner planner;
+        planner.options.kind = kind;
+        planner.options.timeLimitSeconds = 2;
+        const int code = planner.run();
+        QVERIFY2(code <= 0 && code >= -4, planner.reason.c_str());
+        QCOMPARE(planner.reason.empty(), code == 0);
+        if (code != 0)
+            continue;
+        PlanFile plan;
+        std::string reason;
+        QCOMPARE(readPlanFile("OutputXML/vsk_output.xml", plan, reason), 0);
+        QCOMPARE(plan.instances.size(), planner.TTStreamInstanceList.size());
     }
 }
 
