@@ -4,6 +4,7 @@
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "jsonoutcome.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "scheduleexport.h"
@@ -23,7 +24,7 @@ constexpr int UsageError = 64;
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
-                   [--time-limit S] [--explain] [--verbose] [--schedule FILE]
+                   [--time-limit S] [--explain] [--verbose] [--schedule FILE] [--json]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -54,6 +55,9 @@ Options:
                     schedules to FILE (.json or .csv; relative to the current
                     directory, not to DIR) and say so on a second line; exits
                     with 4 when FILE cannot be written
+  --json            print the outcome as one JSON object on stdout instead of
+                    the summary line, the warnings and the messages (see the
+                    README); the exit status stays the same
   -h, --help        show this text
 
 On success one summary line goes to stdout, with the longest wait of a frame in
@@ -73,6 +77,7 @@ struct Options
     std::string directory;
     bool verbose = false;
     bool explain = false;
+    bool json = false;
     vivivu::PlannerOptions planner;
     ScheduleTarget schedule;
 };
@@ -110,6 +115,8 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.verbose = true;
         } else if (arg == "--explain") {
             options.explain = true;
+        } else if (arg == "--json") {
+            options.json = true;
         } else if (arg == "-C" && hasValue) {
             options.inDirectory = true;
             options.directory = argv[++i];
@@ -181,6 +188,11 @@ int plan(const Options &options, vivivu::Phase &phase)
                 phase = vivivu::Phase::Planning;
         },
         options.planningOnly ? vivivu::RunFrom::IntermediateFile : vivivu::RunFrom::InputFile);
+    if (options.json)
+        return printJsonOutcome(
+            result,
+            report,
+            {options.planningOnly, options.explain, options.planner, &options.schedule});
     const int code = result.outcome.code;
     const bool search = options.planner.kind == vivivu::PlannerKind::Search;
     if (code != 0) {
@@ -241,6 +253,8 @@ int main(int argc, char **argv)
     try {
         return plan(options, phase);
     } catch (const std::bad_alloc &) {
+        if (options.json)
+            return printJsonOutOfMemory(phase);
         const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
         std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
                   << " failed (-1): " << message.text << " (" << message.gloss << ")\n";

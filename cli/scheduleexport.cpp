@@ -35,7 +35,7 @@ bool parseScheduleTarget(const char *program, const std::string &file, ScheduleT
     return true;
 }
 
-int exportSchedules(const char *program, const ScheduleTarget &target)
+int exportSchedules(const char *program, const ScheduleTarget &target, std::ostream &out)
 {
     vivivu::PortSchedules schedules;
     std::string reason;
@@ -68,8 +68,7 @@ int exportSchedules(const char *program, const ScheduleTarget &target)
             receives += port.receive.size();
         }
     }
-    std::cout << "schedules of " << schedules.nodes.size() << " nodes, " << ports << " ports ("
-              << sends << " send, " << receives << " receive entries) written to " << target.given
-              << '\n';
+    out << "schedules of " << schedules.nodes.size() << " nodes, " << ports << " ports (" << sends
+        << " send, " << receives << " receive entries) written to " << target.given << '\n';
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "schedule/schedulefiles.h"
 
+#include <iostream>
 #include <string>
 
 struct ScheduleTarget
@@ -24,7 +25,9 @@ bool parseScheduleTarget(const char *program, const std::string &file, ScheduleT
 
 // Writes the schedules of OutputXML/vsk_output.xml and the names of
 // ResourceXML/vsk_input.xml of the current directory to the target, then prints
-// one line to stdout; a failure goes to stderr. Returns the exit status: 0, or
+// one line to `out`; a failure goes to stderr. Returns the exit status: 0, or
 // 2, 1 or 4 for the result -2 (no plan file), -1 (an unreadable plan or a bad
 // header) or -4 (the file cannot be written).
-int exportSchedules(const char *program, const ScheduleTarget &target);
+int exportSchedules(const char *program,
+                    const ScheduleTarget &target,
+                    std::ostream &out = std::cout);

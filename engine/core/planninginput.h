@@ -4,6 +4,7 @@
 // both planners sit below the planning phase (TTPlanner), which reads the
 // intermediate file, picks a planner and checks every plan it returns.
 
+#include "core/failurerecord.h"
 #include "core/ttrecords.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct PlanningOutcome
 {
     // Why planning failed; empty after success.
     std::string reason;
+    // The same as a record (the planner fills what it knows; its paths, peer
+    // and positions are filled later).
+    FailureRecord failure;
     // What lies behind the reason (the search planner's proofs and limits).
     std::vector<std::string> explanation;
     // Transmitting ports, and iterations (search: placements).

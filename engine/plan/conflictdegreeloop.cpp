@@ -82,7 +82,7 @@ int ConflictDegreeLoop::calcConflictDegree()
         resolve.instances.push_back(&input.instances[member.instance]);
         resolve.hops.push_back(member.hop);
     }
-    const int r = conflictResolve(resolve, input.maxSlot, outcome.reason);
+    const int r = conflictResolve(resolve, input.maxSlot, outcome.reason, &outcome.failure);
     trace("Resolve:", r);
     if (r != 0)
         return r;

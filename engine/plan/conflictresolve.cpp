@@ -131,7 +131,10 @@ void assignSlot(const PortToResolve &port, size_t member, int32_t s)
 
 } // namespace
 
-int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
+int conflictResolve(PortToResolve &port,
+                    int32_t maxSlot,
+                    std::string &reason,
+                    FailureRecord *failure)
 {
     trace("conflictResolve");
     const LookAheadWindows talkerWindows = collectWindows(port, true);
@@ -148,11 +151,27 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
         trace("冲突窗口: [", h.start, ",", h.end, "]");
 
         const std::string who = instanceName(current) + where;
-        const auto fail = [&](Check check, const std::string &why) {
-            trace("line:", talker ? check.talker : check.bridge, "CONFLICT_RESOLVE_FAIL");
-            reason = who + ": " + why;
-            return Unschedulable;
+        // The look-ahead rules refuse the instance for the sake of a later one.
+        const auto record = [&](const TTStreamInstance *later) {
+            if (!failure)
+                return;
+            *failure = FailureRecord();
+            failure->kind = FailureKind::NoFreeSlot;
+            failure->flow = current.flowID;
+            failure->seq = current.seq;
+            failure->node = port.nodeID;
+            failure->port = port.outport;
+            failure->window = h;
+            if (later)
+                failure->instances = {{current.flowID, current.seq}, {later->flowID, later->seq}};
         };
+        const auto fail
+            = [&](Check check, const std::string &why, const TTStreamInstance *later = nullptr) {
+                  trace("line:", talker ? check.talker : check.bridge, "CONFLICT_RESOLVE_FAIL");
+                  reason = who + ": " + why;
+                  record(later);
+                  return Unschedulable;
+              };
 
         if (h.start < 0 || h.start > maxSlot)
             return fail(NoFreeSlot,
@@ -169,6 +188,7 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
                 if (failsAt > maxSlot) {
                     reason = who + ": the search for a free slot in its window " + windowText(h)
                              + " ran past the last slot " + std::to_string(maxSlot);
+                    record(nullptr);
                     return Unschedulable;
                 }
                 return fail(NoFreeSlot, "no free slot in its window " + windowText(h));
@@ -181,19 +201,22 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
              next = index.next(size_t(next) + 1, h)) {
             const size_t k = size_t(next);
             const SlotWindow &o = later.windows[k];
+            const TTStreamInstance *owner = port.instances[later.owner[k]];
             if (o.start == h.start) {
                 s = table.firstFreeFrom(s + 1);
                 if (s > h.end || s > maxSlot)
                     return fail(SameStartRule,
-                                "leaving a slot to " + instanceName(*port.instances[later.owner[k]])
-                                    + " (window " + windowText(o)
-                                    + ") leaves no free slot in its window " + windowText(h));
+                                "leaving a slot to " + instanceName(*owner) + " (window "
+                                    + windowText(o) + ") leaves no free slot in its window "
+                                    + windowText(h),
+                                owner);
             } else {
                 const int64_t t = o.start < 0 ? -1 : table.firstFreeFrom(o.start);
                 if (t < 0 || t > maxSlot || t > o.end)
                     return fail(LaterWindowFull,
-                                "the later " + instanceName(*port.instances[later.owner[k]])
-                                    + " has no free slot in its window " + windowText(o));
+                                "the later " + instanceName(*owner)
+                                    + " has no free slot in its window " + windowText(o),
+                                owner);
                 trace("temptxslot", t);
                 // s is free; with t held for the later instance, it moves on
                 // only when it is t.
@@ -201,9 +224,9 @@ int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason)
                     s = table.firstFreeFrom(t + 1);
                 if (s > h.end || s > maxSlot)
                     return fail(ReservationRule,
-                                "keeping slot " + std::to_string(t) + " for "
-                                    + instanceName(*port.instances[later.owner[k]])
-                                    + " leaves no free slot in its window " + windowText(h));
+                                "keeping slot " + std::to_string(t) + " for " + instanceName(*owner)
+                                    + " leaves no free slot in its window " + windowText(h),
+                                owner);
             }
         }
 

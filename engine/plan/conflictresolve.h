@@ -5,6 +5,7 @@
 // takes the earliest free slot of its window, and two look-ahead rules keep a
 // later instance with a tighter window from being starved.
 
+#include "core/failurerecord.h"
 #include "core/porthops.h"
 
 #include <string>
@@ -22,8 +23,12 @@ struct PortToResolve
     std::vector<HopRef> hops;
 };
 
-// Returns 0, or -3 with `reason` saying which instance found no slot where.
-// On failure the instances may be partly changed.
-int conflictResolve(PortToResolve &port, int32_t maxSlot, std::string &reason);
+// Returns 0, or -3 with `reason` saying which instance found no slot where
+// (and `failure`, when given, the same as a record). On failure the instances
+// may be partly changed.
+int conflictResolve(PortToResolve &port,
+                    int32_t maxSlot,
+                    std::string &reason,
+                    FailureRecord *failure = nullptr);
 
 } // namespace vivivu

@@ -2,8 +2,11 @@
 
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
+#include "preprocess/inputpositions.h"
 #include "preprocess/ttpreprocessor.h"
 
+#include <memory>
+#include <optional>
 #include <unordered_set>
 
 namespace vivivu {
@@ -11,7 +14,11 @@ namespace vivivu {
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report)
 {
     PlanningPhases phases;
-    phases.preprocess = [report]() -> PhaseOutcome {
+    // The input that preprocessing read, for planning's failures; kept from a
+    // successful preprocessing to the planning after it.
+    const auto input = std::make_shared<std::optional<InputPositions>>();
+    phases.preprocess = [report, input]() -> PhaseOutcome {
+        input->reset();
         TTPreprocessor pre;
         const int code = pre.run();
         if (report) {
@@ -19,9 +26,13 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->instances = pre.TTStreamInstanceList.size();
             report->clusterCycle = pre.clusterCycle;
         }
-        return {code, pre.reason, {}};
+        if (code == Success)
+            input->emplace(pre.hosts, pre.switches, std::move(pre.topologyIndex));
+        PhaseOutcome outcome(code, pre.reason, {});
+        outcome.failure = std::move(pre.failure);
+        return outcome;
     };
-    phases.plan = [options, report]() -> PhaseOutcome {
+    phases.plan = [options, report, input]() -> PhaseOutcome {
         TTPlanner planner;
         planner.options = options;
         const int code = planner.run();
@@ -38,7 +49,12 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->explanation = planner.explanation;
             report->waits = planner.waits;
         }
-        return {code, planner.reason, waitWarnings(planner.waits, WarningLines)};
+        PhaseOutcome outcome(code, planner.reason, waitWarnings(planner.waits, WarningLines));
+        outcome.failure = std::move(planner.failure);
+        if (*input)
+            (*input)->resolve(outcome.failure);
+        input->reset();
+        return outcome;
     };
     return phases;
 }

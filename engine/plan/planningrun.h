@@ -5,6 +5,7 @@
 // succeeded, plan with the chosen planner. The phases hand over only through
 // the working files of the current directory.
 
+#include "core/failurerecord.h"
 #include "core/resultmessages.h"
 #include "plan/ttplanner.h"
 
@@ -31,6 +32,11 @@ struct PhaseOutcome
     // What the user should know of a success (frames waiting longer than a
     // switch can buffer), one line each.
     std::vector<std::string> warnings;
+    // A failure of -3 as a record. From the engine's phases its positions are
+    // resolved against the input file whenever the run read one: always for
+    // preprocessing's, and for planning's after a run from the input file (not
+    // from an intermediate file, whose input the run never saw).
+    FailureRecord failure;
 };
 
 // The warning lines a phase reports: the first frames that wait too long.

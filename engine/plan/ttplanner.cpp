@@ -25,14 +25,15 @@ int TTPlanner::run()
     else
         planned = ConflictDegreeLoop(input, outcome).run();
     reason = std::move(outcome.reason);
+    failure = std::move(outcome.failure);
     explanation = std::move(outcome.explanation);
     portCount = outcome.portCount;
     iterations = outcome.iterations;
-    if (planned)
-        return planned;
-    const int finished = finishPlan(*this, asRead);
+    const int finished = planned ? planned : finishPlan(*this, asRead);
     if (finished == Success)
         waits = frameWaits(TTStreamInstanceList);
+    else
+        completeFailure(failure, asRead);
     return finished;
 }
 
@@ -56,7 +57,8 @@ int finishPlan(TTPlanner &planner, const std::vector<TTStreamInstance> &asRead)
     const std::string violation = checkPlan(planner.TTStreamInstanceList,
                                             asRead,
                                             planner.maxSlot,
-                                            SlotCycle(planner.schedCycle, planner.slotLen));
+                                            SlotCycle(planner.schedCycle, planner.slotLen),
+                                            &planner.failure);
     if (!violation.empty()) {
         trace("plan check failed:", violation);
         planner.reason = "plan check failed: " + violation;

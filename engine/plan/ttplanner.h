@@ -5,6 +5,7 @@
 // order of their conflict degree; on request by search), checks the plan and
 // writes OutputXML/vsk_output.xml. Made fresh for every planning run.
 
+#include "core/failurerecord.h"
 #include "core/ttrecords.h"
 #include "plan/framewaits.h"
 
@@ -50,6 +51,9 @@ public:
 
     // Why the phase failed; empty after success.
     std::string reason;
+    // A failure of -3 as a record, with the paths and peer from the instances
+    // as read; its positions unresolved (the planning run resolves them).
+    FailureRecord failure;
     // What lies behind the reason, for a user who asks (the search planner's
     // proofs and limits); one line each.
     std::vector<std::string> explanation;

@@ -5,6 +5,7 @@
 #include "core/workingfiles.h"
 #include "io/hsxml.h"
 #include "preprocess/inputmodel.h"
+#include "preprocess/inputpositions.h"
 
 #include <algorithm>
 #include <limits>
@@ -59,6 +60,30 @@ void traceSequence(const std::vector<uint64_t> &values)
         out << (i ? ", " : "") << values[i];
     out << ')';
     traceLine(out.str());
+}
+
+// The flow's talker window, narrowed to [S, E] with E < S: the record names
+// the talker, and its outport when all paths leave by one.
+void recordWindowFailure(TTPreprocessor &pre, const TTFlow &flow, int64_t S, int64_t E)
+{
+    FailureRecord &record = pre.failure;
+    record.kind = FailureKind::Window;
+    record.flow = flow.flowID;
+    record.node = flow.paths.front().talkerID;
+    record.port = flow.paths.front().outport;
+    for (const DataPath &path : flow.paths) {
+        if (path.outport != record.port)
+            record.port = -1;
+    }
+    // E may lie below the 32-bit slot numbers (a listener window's end less its
+    // bridges); the record keeps the lowest slot number then.
+    const auto slot = [](int64_t s) {
+        return int32_t(std::clamp<int64_t>(
+            s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    record.window = SlotWindow::fromStartEnd(slot(S), slot(E));
+    addFailurePaths(record, flow.paths);
+    InputPositions(pre.hosts, pre.switches, pre.topologyIndex).resolve(record);
 }
 
 uint64_t gcd(uint64_t a, uint64_t b)
@@ -200,6 +225,7 @@ int checkTimeWindows(TTPreprocessor &pre)
             pre.reason = "flow " + std::to_string(flow.flowID)
                          + ": the talker window narrowed by its listeners is empty (slots "
                          + std::to_string(S) + " to " + std::to_string(E) + ")";
+            recordWindowFailure(pre, flow, S, E);
             return Unschedulable;
         }
         // Both lie within the talker window, which is 32-bit.

@@ -5,6 +5,7 @@
 // instance per period and writes OutputXML/vsk_hs.xml. Made fresh for every
 // planning run; holds the whole model of one input file.
 
+#include "core/failurerecord.h"
 #include "core/ttrecords.h"
 #include "preprocess/topologyindex.h"
 
@@ -35,6 +36,9 @@ public:
 
     // Why the step that failed refused the input; empty after success.
     std::string reason;
+    // The refusal of an unreasonable window as a record, with the positions in
+    // the input resolved; of kind None after success and for the other refusals.
+    FailureRecord failure;
 };
 
 // The steps of run(), in their order; each sets `reason` when it fails.

@@ -5,6 +5,7 @@
 #include "core/tracesink.h"
 #include "search/overloadfinder.h"
 #include "search/repairsearch.h"
+#include "search/searchfailures.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
 #include "search/searchreasons.h"
@@ -33,6 +34,8 @@ int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string
 // placement even with every port to themselves prove that there is no plan.
 int refuseOutOfTime(PlanningOutcome &outcome, const SearchDeadline &deadline, const char *during)
 {
+    outcome.failure = FailureRecord();
+    outcome.failure.kind = FailureKind::Limit;
     return refuse(
         outcome,
         outOfTimeReason(deadline.seconds(), during),
@@ -47,6 +50,7 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
 {
     std::vector<uint32_t> impossible;
     std::vector<std::string> reasons;
+    uint32_t firstEmptyHop = 0;
     for (uint32_t i = 0; i < model.instanceCount(); ++i) {
         if (deadline.passed())
             return refuseOutOfTime(outcome, deadline, "narrowed each instance along its paths");
@@ -56,6 +60,8 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
             possible = model.range[hop].lo <= model.range[hop].hi;
         if (possible && propagation.narrowInstance(i, emptyHop))
             continue;
+        if (impossible.empty())
+            firstEmptyHop = emptyHop;
         impossible.push_back(i);
         reasons.push_back(aloneReason(instances[i], model, emptyHop));
     }
@@ -64,6 +70,7 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
     std::vector<std::string> details;
     for (size_t k = 0; k < impossible.size(); ++k)
         details.push_back(instanceName(instances[impossible[k]]) + ": " + reasons[k]);
+    outcome.failure = impossibleAloneFailure(instances, model, impossible, firstEmptyHop);
     return refuse(outcome, impossibleAloneReason(instances, impossible, reasons), details);
 }
 
@@ -76,9 +83,11 @@ int proveCycleRoom(const std::vector<TTStreamInstance> &instances,
     // One look at every port: linear.
     for (uint32_t p = 0; p < model.ports.size(); ++p) {
         const uint64_t hops = model.portBegin[p + 1] - model.portBegin[p];
-        if (hops > model.cycle.capacity())
+        if (hops > model.cycle.capacity()) {
+            outcome.failure = cycleOverloadFailure(instances, model, p, {});
             return refuse(
                 outcome, cycleRoomReason(model, p), cycleOverloadDetails(instances, model, p, {}));
+        }
     }
     return Success;
 }
@@ -114,10 +123,12 @@ int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
             arcs.push_back({a + C, a + C + width - 1});
         }
         const IntervalOverload overload = findMostOverloaded(arcs, C - 1);
-        if (overload.count > 0)
+        if (overload.count > 0) {
+            outcome.failure = cycleOverloadFailure(instances, model, p, overload);
             return refuse(outcome,
                           cyclePositionsReason(model, p, overload),
                           cycleOverloadDetails(instances, model, p, overload));
+        }
     }
     return Success;
 }
@@ -188,14 +199,18 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     trace("search propagation:", propagation.portRuns(), "port narrowings");
     if (failure.kind == PropagationFailure::OutOfTime)
         return refuseOutOfTime(outcome, deadline, "narrowed the windows by the ports");
-    if (failure.kind == PropagationFailure::PortOverload)
+    if (failure.kind == PropagationFailure::PortOverload) {
+        outcome.failure = overloadFailure(instances, model, failure.port, failure.overload);
         return refuse(outcome,
                       overloadReason(model, failure.port, failure.overload),
                       overloadDetails(instances, model, failure.port, failure.overload));
-    if (failure.kind == PropagationFailure::EmptyHop)
+    }
+    if (failure.kind == PropagationFailure::EmptyHop) {
+        outcome.failure = squeezedFailure(instances, model, failure.hop);
         return refuse(outcome,
                       squeezedReason(instances[model.hopInstance[failure.hop]], model, failure.hop),
                       squeezedDetails(instances, model, failure.hop));
+    }
     if (const int r = proveCycleRoom(instances, model, outcome))
         return r;
     if (const int r = proveCyclePositions(instances, model, deadline, outcome))
@@ -213,6 +228,7 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     const SearchOutcome found = search.run(limits, slots);
     outcome.iterations = found.steps;
     trace("search:", found.steps, "placements", found.ejections, "ejections");
+    outcome.failure = found.planned ? FailureRecord() : limitFailure(model, found);
     if (!found.planned)
         return refuse(outcome,
                       limitReason(instances, model, found, limits),

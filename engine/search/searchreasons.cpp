@@ -202,6 +202,8 @@ std::string arcText(const IntervalOverload &arc, int64_t C)
     return range(first, C - 1) + " and " + range(0, last - C);
 }
 
+} // namespace
+
 bool insideArc(const SlotRange &r, const IntervalOverload &arc, int64_t C)
 {
     const int64_t width = int64_t(r.hi) - r.lo + 1;
@@ -213,8 +215,6 @@ bool insideArc(const SlotRange &r, const IntervalOverload &arc, int64_t C)
     }
     return false;
 }
-
-} // namespace
 
 std::string cycleRoomReason(const SearchModel &model, uint32_t port)
 {

@@ -42,6 +42,9 @@ std::string cycleRoomReason(const SearchModel &model, uint32_t port);
 // past the slots of one cycle).
 std::string
 cyclePositionsReason(const SearchModel &model, uint32_t port, const IntervalOverload &overload);
+// Whether all positions of a range narrower than the cycle of C slots lie
+// inside the unrolled arc.
+bool insideArc(const SlotRange &r, const IntervalOverload &arc, int64_t C);
 // The hops at the port with their windows and the slots left to them (with an
 // arc, those whose positions lie inside it).
 std::vector<std::string> cycleOverloadDetails(const std::vector<TTStreamInstance> &instances,

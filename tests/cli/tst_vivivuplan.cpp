@@ -1,9 +1,13 @@
 // The command-line planner as a script uses it: exit status, summary line,
-// messages and reasons, the removal of an earlier run's files, and the options.
+// messages and reasons (or one JSON object), the removal of an earlier run's
+// files, and the options.
 
 #include "enginetestsupport.h"
 #include "inputfixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -18,7 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Network { None, Multicast, UnreasonableWindow, UnknownNode, Crowded, LongWait };
+enum class Network {
+    None,
+    Multicast,
+    UnreasonableWindow,
+    UnknownNode,
+    Crowded,
+    LongWait,
+    Overloaded
+};
 
 void prepare(Network network)
 {
@@ -37,6 +49,15 @@ void prepare(Network network)
     case Network::UnknownNode:
         f.virtualLink(1, {"h1,s9,h2"});
         break;
+    case Network::Overloaded: { // three frames in the talker's two slots
+        InputFixture o;
+        o.host("h1", 1, 4).host("h2", 2, 4).switchNode("s1", 10, 4);
+        o.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+        for (int flow = 1; flow <= 3; ++flow)
+            o.flow(flow, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+        o.write();
+        return;
+    }
     case Network::Crowded:
         fs::copy(std::string(VIVIVU_EXAMPLES_DIR) + "/line-tight/ResourceXML", "ResourceXML");
         return;
@@ -108,6 +129,8 @@ private slots:
     void run();
     void planningOnly_data();
     void planningOnly();
+    void json_data();
+    void json();
     void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
@@ -171,6 +194,9 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("unknown option")
         << int(Network::Multicast) << QStringList{QStringLiteral("-x")} << 64 << QString()
         << QStringLiteral("unknown argument '-x'") << false;
+    QTest::newRow("unknown option, in plain text with --json")
+        << int(Network::Multicast) << QStringList{QStringLiteral("--json"), QStringLiteral("-x")}
+        << 64 << QString() << QStringLiteral("unknown argument '-x'") << false;
     QTest::newRow("trace") << int(Network::Multicast) << QStringList{QStringLiteral("--verbose")}
                            << 0 << QStringLiteral("planned")
                            << QStringLiteral("TTPlanning end----------") << true;
@@ -263,6 +289,90 @@ void tst_VivivuPlan::planningOnly()
         const std::string diff = firstXmlDifference(
             "OutputXML/vsk_output.xml", fixturePath("multicast/expected/vsk_output.xml"));
         QVERIFY2(diff.empty(), diff.c_str());
+    }
+}
+
+void tst_VivivuPlan::json_data()
+{
+    QTest::addColumn<int>("network");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    // The object's members; "reason" is compared as a part of the reason.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("err");
+
+    const QString json = QStringLiteral("--json");
+    QTest::newRow("plans") << int(Network::Multicast) << QStringList{json} << 0
+                           << QStringLiteral(
+                                  R"({"result": 0, "phase": "planning", "message": "规划成功",
+                                  "reason": "", "warnings": [],
+                                  "summary": {"flows": 2, "instances": 3, "cycle_us": 2000,
+                                              "slots": 10, "ports": 5, "iterations": 1}})")
+                           << QString();
+    QTest::newRow("refused input, quotes in the reason")
+        << int(Network::UnknownNode) << QStringList{json} << 1
+        << QStringLiteral(R"({"result": -1, "phase": "preprocessing",
+                             "message": "vsk_input.xml文件解析错误，请检查文件格式",
+                             "reason": "names unknown node \"s9\"", "failure": null})")
+        << QString();
+    QTest::newRow("no input") << int(Network::None) << QStringList{json} << 2
+                              << QStringLiteral(R"({"result": -2, "phase": "preprocessing",
+                                                   "message": "找不到vsk_input.xml文件",
+                                                   "reason": "there is no folder ",
+                                                   "failure": null})")
+                              << QString();
+    const QString proof = QStringLiteral(R"({
+        "result": -3, "phase": "planning", "message": "冲突消解失败，规划终止",
+        "reason": "port overload at node 1 port 1: 3 instances need slots 0..1",
+        "failure": {"kind": "port_overload", "flow": null, "seq": null, "node": 1, "port": 1,
+                    "window": [0, 1],
+                    "instances": [{"flow": 1, "seq": 0}, {"flow": 2, "seq": 0},
+                                  {"flow": 3, "seq": 0}]}})");
+    QTest::newRow("a proof") << int(Network::Overloaded)
+                             << QStringList{json,
+                                            QStringLiteral("--planner"),
+                                            QStringLiteral("search")}
+                             << 3 << proof << QString();
+    QTest::newRow("trace on stderr")
+        << int(Network::Multicast) << QStringList{json, QStringLiteral("--verbose")} << 0
+        << QStringLiteral(R"({"result": 0})") << QStringLiteral("TTPlanning end----------");
+}
+
+// One object on stdout, with the members of success or failure; stderr empty
+// unless the trace is asked for.
+void tst_VivivuPlan::json()
+{
+    QFETCH(int, network);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QFETCH(QString, err);
+
+    ScopedWorkingDirectory wd;
+    prepare(Network(network));
+    const Run result = plan(QStringList{QStringLiteral("-C"), wd.path()} + options);
+    QCOMPARE(result.exitCode, exitCode);
+    if (err.isEmpty())
+        QCOMPARE(result.err, QString());
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(result.out));
+    QVERIFY(result.out.endsWith(QLatin1String("}\n")));
+    const QJsonObject actual = document.object();
+    const QJsonObject members = QJsonDocument::fromJson(expected.toUtf8()).object();
+    QVERIFY(!members.isEmpty());
+    if (members.size() > 1)
+        QCOMPARE(actual.keys(), members.keys());
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        const QJsonValue value = actual.value(member.key());
+        if (member.key() == QLatin1String("reason"))
+            QVERIFY2(value.toString().contains(member.value().toString()),
+                     qPrintable(value.toString()));
+        else
+            QVERIFY2(value == member.value(),
+                     qPrintable(member.key() + QLatin1String(": ") + result.out));
     }
 }
 
