@@ -1,13 +1,18 @@
 // The failure record of a planning run: for each kind of failure, what it
 // names (instance, node, port, window, the instances of a proof, the paths)
 // and, after a run from the input file, where those nodes and links sit in
-// the input. The networks list their hosts out of identifier order and have
-// two parallel links, so that a position taken from an identifier or from the
-// first link between two nodes shows.
+// the input. The small networks list their hosts out of identifier order and
+// have two parallel links, so that a position taken from an identifier or from
+// the first link between two nodes shows; on generated networks every record
+// agrees with its reason and its positions with the input file.
 
+#include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "enginetestsupport.h"
 #include "hsfixture.h"
 #include "inputfixture.h"
+#include "io/inputxml.h"
+#include "networkgenerator.h"
 #include "plan/planningrun.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -130,6 +135,7 @@ class tst_FailureRecord : public QObject
 private slots:
     void eachKind_data();
     void eachKind();
+    void agreesOnGeneratedNetworks();
 };
 
 void tst_FailureRecord::eachKind_data()
@@ -323,6 +329,116 @@ void tst_FailureRecord::eachKind()
     const FailureRecord &failure = result.outcome.failure;
     QCOMPARE(QString::fromStdString(named(failure)), QString::fromStdString(row.named));
     QCOMPARE(QString::fromStdString(positions(failure)), QString::fromStdString(row.positions));
+}
+
+namespace {
+
+// Empty when the resolved positions name the record's nodes and links in the
+// input file; otherwise what does not agree.
+std::string wrongPosition(const FailureRecord &r, const InputFileTexts &input)
+{
+    const auto id = [&input](const NodePosition &p) -> long {
+        if (p.list == NodePosition::List::Hosts)
+            return parseU16(input.hosts.at(size_t(p.index)).nodeID);
+        if (p.list == NodePosition::List::Switches)
+            return parseU16(input.switches.at(size_t(p.index)).nodeID);
+        return -1;
+    };
+    const auto nameOf = [&input](long node) {
+        for (const HostTexts &host : input.hosts) {
+            if (parseU16(host.nodeID) == node)
+                return host.hostname;
+        }
+        for (const SwitchTexts &sw : input.switches) {
+            if (parseU16(sw.nodeID) == node)
+                return sw.switchname;
+        }
+        return std::string();
+    };
+    // The link joins the two nodes (in either direction of the input's entry).
+    const auto joins = [&](int32_t link, long a, long b) {
+        if (link < 0 || size_t(link) >= input.links.size())
+            return false;
+        const LinkTexts &l = input.links[size_t(link)];
+        const std::string x = nameOf(a), y = nameOf(b);
+        return (l.srcnode == x && l.dstnode == y) || (l.srcnode == y && l.dstnode == x);
+    };
+    if (!r.resolved)
+        return "unresolved";
+    if (r.node >= 0 && id(r.nodePosition) != r.node)
+        return "node " + std::to_string(r.node) + " at another position";
+    if (r.peer >= 0 && !joins(r.link, r.node, r.peer))
+        return "link " + std::to_string(r.link) + " does not join the port's nodes";
+    for (const FailurePath &path : r.paths) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (id(path[i].position) != path[i].node)
+                return "path node " + std::to_string(path[i].node) + " at another position";
+            if (i + 1 < path.size() && !joins(path[i].link, path[i].node, path[i + 1].node))
+                return "path link " + std::to_string(path[i].link) + " does not join its nodes";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Crowded networks that fail in either phase and with either planner: each -3
+// has a record that names what its reason names, resolved against the input.
+void tst_FailureRecord::agreesOnGeneratedNetworks()
+{
+    using netgen::Topology;
+    const Topology topologies[] = {Topology::SingleSwitch, Topology::Line, Topology::Mesh};
+    int failures = 0;
+    for (const Topology topology : topologies) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            for (const PlannerKind kind : {PlannerKind::ConflictResolution, PlannerKind::Search}) {
+                ScopedWorkingDirectory wd;
+                netgen::NetworkSpec spec;
+                spec.seed = seed;
+                spec.topology = topology;
+                spec.switches = 4;
+                spec.hostsPerSwitch = 3;
+                spec.flows = 24;
+                spec.windows = netgen::WindowPolicy::Tight;
+                spec.multicastFraction = 0.3;
+                QVERIFY(netgen::writeNetwork(spec, "."));
+                PlannerOptions options;
+                options.kind = kind;
+                options.stepLimit = 2000;
+                const PlanningRunResult run = runPlanning(enginePhases(options));
+                if (run.outcome.code != -3)
+                    continue;
+                ++failures;
+                const FailureRecord &r = run.outcome.failure;
+                const std::string &reason = run.outcome.reason;
+                const std::string where = "seed " + std::to_string(seed) + ": " + reason + ": ";
+                QVERIFY2(r.failed(), where.c_str());
+                QCOMPARE(r.kind == FailureKind::Window, run.phase == Phase::Preprocessing);
+                if (r.kind == FailureKind::Window)
+                    QVERIFY2(reason.rfind("flow " + std::to_string(r.flow) + ":", 0) == 0,
+                             where.c_str());
+                else if (r.flow >= 0)
+                    QVERIFY2(reason.find("flow " + std::to_string(r.flow) + " seq "
+                                         + std::to_string(r.seq))
+                                 != std::string::npos,
+                             where.c_str());
+                if (r.node >= 0 && r.kind != FailureKind::Window
+                    && r.kind != FailureKind::ImpossibleAlone) {
+                    const uint16_t node = uint16_t(r.node), port = uint16_t(r.port);
+                    const std::string at = r.inport ? inportName(node, port) : portName(node, port);
+                    QVERIFY2(reason.find(at) != std::string::npos, (where + at).c_str());
+                }
+                QVERIFY2(!r.paths.empty() || r.flow < 0, where.c_str());
+                InputFileTexts input;
+                std::string unused;
+                QCOMPARE(readInputFile("ResourceXML/vsk_input.xml", input, unused), 0);
+                const std::string wrong = wrongPosition(r, input);
+                QVERIFY2(wrong.empty(), (where + wrong).c_str());
+            }
+        }
+    }
+    qInfo("%d failures compared with their reasons", failures);
+    QVERIFY(failures > 10);
 }
 
 QTEST_GUILESS_MAIN(tst_FailureRecord)
