@@ -132,8 +132,8 @@ void planWithBothPlanners()
         vivivu::TTPlanner planner;
         planner.options.kind = kind;
         // Short enough for many runs a second; the limits are part of what is tried.
-        planner.options.timeLimitSeconds = 0.2;
-        planner.options.stepLimit = 2000;
+        planner.options.timeLimitSeconds = 0.05;
+        planner.options.stepLimit = 200;
         const int code = planner.run();
         require(documented(code), "a planner returned an undocumented result");
         require(code == 0 || !planner.reason.empty(), "a failure without a reason");

@@ -207,10 +207,29 @@ void tst_HostileInput::endsWithAReason_data()
                 {0, ""},
                 {0, ""}};
 
-    const FlowSpec nearTheTop{
-        "2147483600", {"2147000000", "2147483647"}, {"2147000000", "2147483647"}};
-    QTest::newRow("2000 flows with windows near the largest slot")
-        << Case{[nearTheTop] { writeInput(onePath(std::vector<FlowSpec>(2000, nearTheTop))); },
+    // 1000 talkers with two flows each near the largest slot: a thousand
+    // iterations, each of which once laid out a slot table to that slot.
+    QTest::newRow("2000 flows from 1000 talkers near the largest slot")
+        << Case{[] {
+                    InputFileTexts input;
+                    input.hosts.push_back(host("hL", 1));
+                    input.switches.push_back(switchNode("s1", 5000, 4));
+                    input.links.push_back(link("s1", 1, "hL", 1));
+                    for (int i = 0; i < 1000; ++i) {
+                        const std::string name = "h" + std::to_string(i);
+                        input.hosts.push_back(host(name, 2 + i));
+                        input.links.push_back(link(name, 1, "s1", 2 + i));
+                        input.virtualLinks.push_back({std::to_string(1 + i), {{name, "s1", "hL"}}});
+                        for (int k = 0; k < 2; ++k)
+                            input.flows.push_back(flow(1 + 2 * i + k,
+                                                       "2147483600",
+                                                       1 + i,
+                                                       name,
+                                                       {"2147000000", "2147483647"},
+                                                       {{"hL", {"2147000000", "2147483647"}}}));
+                    }
+                    writeInput(input);
+                },
                 false,
                 {0, ""},
                 {0, ""},
