@@ -26,6 +26,32 @@ std::string rangeText(const SlotRange &range)
     return std::to_string(range.lo) + ".." + std::to_string(range.hi);
 }
 
+// One line per instance at the port whose slots left pass `named`, with its
+// window there, at most DetailLines of them and a count of the rest.
+template<typename Named>
+void appendPortInstances(std::vector<std::string> &lines,
+                         const std::vector<TTStreamInstance> &instances,
+                         const SearchModel &model,
+                         uint32_t port,
+                         Named &&named)
+{
+    size_t count = 0;
+    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
+        const uint32_t hop = model.portHops[k];
+        const SlotRange r = model.range[hop];
+        if (!named(r) || count++ >= DetailLines)
+            continue;
+        const TTStreamInstance &instance = instances[model.hopInstance[hop]];
+        const std::optional<HopRef> at
+            = findHop(instance, model.ports[port].nodeID, model.ports[port].outport);
+        lines.push_back("  " + instanceName(instance) + ": window "
+                        + windowText(hopWindow(instance, *at)) + ", slots " + rangeText(r)
+                        + " left");
+    }
+    if (count > DetailLines)
+        lines.push_back("  ... and " + std::to_string(count - DetailLines) + " more");
+}
+
 // A window of the intermediate file and what it bounds: a transmit hop (by its
 // port) or a listener (by the port of the last bridge before it).
 struct WindowOf
@@ -164,21 +190,9 @@ std::vector<std::string> overloadDetails(const std::vector<TTStreamInstance> &in
         + " in the " + std::to_string(overload.last - overload.first + 1) + " slots "
         + std::to_string(overload.first) + ".." + std::to_string(overload.last)
         + " (their windows there, narrowed along their paths and by their other ports):"};
-    size_t named = 0;
-    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
-        const uint32_t hop = model.portHops[k];
-        const SlotRange r = model.range[hop];
-        if (r.lo < overload.first || r.hi > overload.last || named++ >= DetailLines)
-            continue;
-        const TTStreamInstance &instance = instances[model.hopInstance[hop]];
-        const std::optional<HopRef> at
-            = findHop(instance, model.ports[port].nodeID, model.ports[port].outport);
-        lines.push_back("  " + instanceName(instance) + ": window "
-                        + windowText(hopWindow(instance, *at)) + ", slots " + rangeText(r)
-                        + " left");
-    }
-    if (named > DetailLines)
-        lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
+    appendPortInstances(lines, instances, model, port, [&overload](const SlotRange &r) {
+        return r.lo >= overload.first && r.hi <= overload.last;
+    });
     return lines;
 }
 
@@ -247,23 +261,9 @@ std::vector<std::string> cycleOverloadDetails(const std::vector<TTStreamInstance
     const int64_t C = int64_t(model.cycle.slotsPerCycle());
     std::vector<std::string> lines{"the instances at " + portText(model, port)
                                    + " with their windows there and the slots left to them:"};
-    size_t named = 0;
-    for (uint32_t k = model.portBegin[port]; k < model.portBegin[port + 1]; ++k) {
-        const uint32_t hop = model.portHops[k];
-        const SlotRange r = model.range[hop];
-        if (overload.count > 0 && !insideArc(r, overload, C))
-            continue;
-        if (named++ >= DetailLines)
-            continue;
-        const TTStreamInstance &instance = instances[model.hopInstance[hop]];
-        const std::optional<HopRef> at
-            = findHop(instance, model.ports[port].nodeID, model.ports[port].outport);
-        lines.push_back("  " + instanceName(instance) + ": window "
-                        + windowText(hopWindow(instance, *at)) + ", slots " + rangeText(r)
-                        + " left");
-    }
-    if (named > DetailLines)
-        lines.push_back("  ... and " + std::to_string(named - DetailLines) + " more");
+    appendPortInstances(lines, instances, model, port, [&](const SlotRange &r) {
+        return overload.count == 0 || insideArc(r, overload, C);
+    });
     return lines;
 }
 
