@@ -3,7 +3,9 @@
 // Conflict resolution at one port: every instance transmitting through the
 // port gets a slot of its own there. Instances are served in port order, each
 // takes the earliest free slot of its window, and two look-ahead rules keep a
-// later instance with a tighter window from being starved.
+// later instance with a tighter window from being starved. Used slots are kept
+// as runs and the later hops the rules count are found through an index, so a
+// port of n hops costs O((n + counted hops) log^2 n), whatever its slot numbers.
 
 #include "core/failurerecord.h"
 #include "core/porthops.h"
