@@ -34,13 +34,13 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     , planningEntries(
           {[this] { return prepareVskInputForPlanning(*topologyWindow->getScence(), editorLists); },
            [this] { return callAlgorithm(); },
-           [this] { showNewPlan(); },
+           [this] { showPlan(false); },
            [this] {
                return planningDriver.isRunning();
            }})
     , interchange({[this] { return !planningDriver.isRunning(); },
                    [this] {
-                       showImportedPlan();
+                       showPlan(true);
                    }})
 {
     fillFlowColorPalette();
@@ -126,15 +126,6 @@ int MainWindow::dadaByUserInput()
     return planningEntries.dadaByUserInput(this);
 }
 
-// After a successful run the plan is read; views that exist are refreshed, and
-// a result dock opened later fills itself from the plan.
-void MainWindow::showNewPlan()
-{
-    parse_vsk_output();
-    if (resultDock)
-        updateNodeInfo();
-}
-
 void MainWindow::showImportForm()
 {
     interchange.showImportForm();
@@ -155,14 +146,15 @@ void MainWindow::outportVskFile(const QString &dirPath)
     interchange.outportVskFile(dirPath);
 }
 
-// After an import the plan is read and shown: refreshed in an existing result
-// dock, or in a new one.
-void MainWindow::showImportedPlan()
+// Reads the new plan; an existing result dock is refreshed. After an import a
+// missing dock is opened, filled from the plan; after a run it fills itself
+// when the user opens it.
+void MainWindow::showPlan(bool openResultDock)
 {
     parse_vsk_output();
     if (resultDock)
         updateNodeInfo();
-    else
+    else if (openResultDock)
         dadaInfo();
 }
 

@@ -124,8 +124,7 @@ private:
     // Builds the dock as toggleDock does, or brings it back if it is hidden.
     void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
-    void showImportedPlan();
-    void showNewPlan();
+    void showPlan(bool openResultDock);
 
     TopologyWindow *topologyWindow = nullptr;
     // vLineInfoList and flowInfoList, and what edits them; the editor goes
