@@ -3,6 +3,13 @@
 #include "ui_flowscheduleform.h"
 
 #include <QCloseEvent>
+#include <QSettings>
+
+namespace {
+const QString PlannerKey = QStringLiteral("planner");
+const QString SearchPlanner = QStringLiteral("search");
+const QString ConflictPlanner = QStringLiteral("conflict");
+} // namespace
 
 FlowScheduleForm::FlowScheduleForm(QWidget *parent)
     : QDialog(parent)
@@ -14,6 +21,15 @@ FlowScheduleForm::FlowScheduleForm(QWidget *parent)
             &QPushButton::clicked,
             this,
             &FlowScheduleForm::DadaByUserInputClicked);
+    ui->searchPlannerCheckBox->setChecked(searchPlannerChosen());
+    connect(ui->searchPlannerCheckBox, &QCheckBox::toggled, this, [](bool search) {
+        QSettings().setValue(PlannerKey, search ? SearchPlanner : ConflictPlanner);
+    });
+}
+
+bool FlowScheduleForm::searchPlannerChosen()
+{
+    return QSettings().value(PlannerKey).toString() == SearchPlanner;
 }
 
 FlowScheduleForm::~FlowScheduleForm()

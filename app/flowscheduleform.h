@@ -6,6 +6,9 @@
 // whole planning run happens while the chooser is on screen, and then closes
 // it; only the first click counts, since the run processes events and a second
 // click would close the chooser under the first.
+//
+// Its check box chooses the planner both buttons plan with, remembered in the
+// settings.
 
 #include <QDialog>
 
@@ -20,6 +23,10 @@ class FlowScheduleForm : public QDialog
 public:
     explicit FlowScheduleForm(QWidget *parent = nullptr);
     ~FlowScheduleForm() override;
+
+    // The planner the check box last chose: the search planner, or conflict
+    // resolution (also when nothing was chosen yet).
+    static bool searchPlannerChosen();
 
 public slots:
     void VIVivuButtonClicked();

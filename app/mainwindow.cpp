@@ -1,9 +1,12 @@
 #include "mainwindow.h"
 
 #include "appidentity.h"
+#include "diagramscene.h"
+#include "core/resultcodes.h"
 #include "core/workingfiles.h"
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
+#include "failuremarks.h"
 #include "flowtablepanel.h"
 #include "resultview.h"
 #include "topologywindow.h"
@@ -30,10 +33,15 @@ const QSize DefaultSize(800, 600);
 
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
-    , planningDriver(vivivu::enginePhases(vivivu::PlannerOptions()))
+    , planningDriver([](const vivivu::PlannerOptions &options) {
+        return vivivu::enginePhases(options);
+    })
     , planningEntries(
-          {[this] { return prepareVskInputForPlanning(*topologyWindow->getScence(), editorLists); },
-           [this] { return callAlgorithm(); },
+          {[this] {
+               return prepareVskInputForPlanning(
+                   *topologyWindow->getScence(), editorLists, &writtenItems);
+           },
+           [this](PlanningSource source) { return callAlgorithm(source); },
            [this] { showPlan(false); },
            [this] {
                return planningDriver.isRunning();
@@ -68,9 +76,33 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
 
 MainWindow::~MainWindow() = default;
 
-int MainWindow::callAlgorithm()
+int MainWindow::callAlgorithm(PlanningSource source)
 {
-    return planningDriver.run(*statusBar());
+    if (planningDriver.isRunning())
+        return PlanningDriver::AlreadyRunning;
+    DiagramScene &scene = *topologyWindow->getScence();
+    scene.clearFailureMarks();
+    PlanningDriver::Request request;
+    request.search = FlowScheduleForm::searchPlannerChosen();
+    if (source == PlanningSource::Editor)
+        request.showFailure = [this](const vivivu::FailureRecord &failure) {
+            return showFailureOnDrawing(failure);
+        };
+    const int code = planningDriver.run(*statusBar(), request);
+    // A plan (the search planner's, taken from the failure box) ends what the
+    // marks said.
+    if (code == vivivu::Success)
+        scene.clearFailureMarks();
+    return code;
+}
+
+QString MainWindow::showFailureOnDrawing(const vivivu::FailureRecord &failure)
+{
+    const FailureMarks marks = failureMarksFor(failure, writtenItems);
+    topologyWindow->getScence()->showFailureMarks(marks);
+    if (marks.node)
+        topologyWindow->revealNode(marks.node);
+    return marks.sentence;
 }
 
 void MainWindow::delHsXml()

@@ -10,6 +10,7 @@
 #include "interchangeworkflow.h"
 #include "planmodel.h"
 #include "planningdriver.h"
+#include "inputitems.h"
 #include "planningentries.h"
 #include "projectworkflow.h"
 #include "vlinkflowlists.h"
@@ -39,8 +40,10 @@ public:
     ~MainWindow() override;
 
 public slots:
-    // Runs both engine phases and reports the outcome; 0 on success.
-    int callAlgorithm();
+    // Runs both engine phases on the working input file, with the planner the
+    // chooser's check box chose, and reports the outcome; 0 on success. A run
+    // of the drawn network shows a failure on the drawing.
+    int callAlgorithm(PlanningSource source = PlanningSource::InputFile);
     void delHsXml();
     void delOutputXml();
 
@@ -125,12 +128,17 @@ private:
     void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
     void showPlan(bool openResultDock);
+    // Marks the failure on the drawing, by the items the last run's input was
+    // written from; the sentence that describes it.
+    QString showFailureOnDrawing(const vivivu::FailureRecord &failure);
 
     TopologyWindow *topologyWindow = nullptr;
     // vLineInfoList and flowInfoList, and what edits them; the editor goes
     // first, while the lists and the scene it refers to are still there.
     VLinkFlowLists editorLists;
     std::unique_ptr<VLinkFlowEditor> vLinkFlow;
+    // The scene items in the order the last planning run's input was written.
+    InputItems writtenItems;
     QAction *saveProjectAction = nullptr;
     QAction *importAction = nullptr;
     QAction *exportAction = nullptr;

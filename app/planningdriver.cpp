@@ -2,23 +2,23 @@
 
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
-#include "prompts.h"
+#include "planningoutcomebox.h"
+#include "planningprogress.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QStringList>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <new>
+#include <optional>
 
 namespace {
 
-// The status text is painted before the engine blocks the thread.
-void announce(QStatusBar &statusBar, const QString &text)
-{
-    statusBar.showMessage(text);
-    QCoreApplication::processEvents();
-}
+// How long a run may take before the progress dialog appears.
+constexpr int ProgressDelayMs = 200;
 
 QString statusText(vivivu::RunStep step)
 {
@@ -35,62 +35,126 @@ QString statusText(vivivu::RunStep step)
     return {};
 }
 
-// Shows the box of a phase's outcome, if the code has one.
-void reportOutcome(const vivivu::PlanningRunResult &result)
+// What the worker found; read by the window's thread once the worker ended.
+struct WorkerRun
 {
-    const vivivu::ResultMessage message = vivivu::resultMessage(result.phase, result.outcome.code);
-    if (*message.text == '\0')
-        return;
-    MessageRequest request;
-    request.icon
-        = result.outcome.code == vivivu::Success ? QMessageBox::Information : QMessageBox::Warning;
-    request.title = QString::fromUtf8(message.title);
-    request.text = QString::fromUtf8(message.text);
-    // The reason of a failure; after success, the frames that wait longer in
-    // a switch than it can buffer.
-    QStringList details;
-    if (!result.outcome.reason.empty())
-        details << QString::fromStdString(result.outcome.reason);
-    for (const std::string &warning : result.outcome.warnings)
-        details << QString::fromStdString(warning);
-    request.details = details.join(QLatin1Char('\n'));
-    Prompts::showMessage(request);
+    std::atomic<bool> cancel{false};
+    vivivu::PlanningRunResult result;
+    std::optional<vivivu::SearchTrial> trial;
+    // A network too large for the memory ends as a failure of the phase that
+    // ran out.
+    bool outOfMemory = false;
+    vivivu::Phase phase = vivivu::Phase::Preprocessing;
+};
+
+// Runs `job` on a worker thread and returns once it ended. The window's events
+// are processed meanwhile, the user's input only once the progress dialog
+// blocks the window (so nothing of the editor changes under the run).
+void runOnWorker(const std::function<void()> &job, PlanningProgressDialog &progress)
+{
+    QThread *const worker = QThread::create(job);
+    const auto release = qScopeGuard([worker] {
+        worker->wait();
+        delete worker;
+    });
+    bool ended = false;
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    worker->start();
+    delay.start(ProgressDelayMs);
+    if (!ended)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    delay.stop();
+    if (!ended) {
+        progress.show();
+        loop.exec();
+    }
 }
 
 } // namespace
 
-PlanningDriver::PlanningDriver(vivivu::PlanningPhases phases)
+PlanningDriver::PlanningDriver(PhaseFactory phases)
     : phases(std::move(phases))
 {}
 
-int PlanningDriver::run(QStatusBar &statusBar)
+int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
 {
-    // The forced event processing below can deliver a second start request.
+    // A second start can arrive while the window processes events.
     if (running)
         return AlreadyRunning;
     running = true;
     const auto endOfRun = qScopeGuard([this] { running = false; });
 
-    // A network too large for the memory ends as a failure of the phase that
-    // ran out, shown like any other.
-    vivivu::Phase phase = vivivu::Phase::Preprocessing;
-    vivivu::PlanningRunResult result;
-    try {
-        result = vivivu::runPlanning(phases, [&](vivivu::RunStep step) {
-            if (step == vivivu::RunStep::PlanningStarts)
-                phase = vivivu::Phase::Planning;
-            announce(statusBar, statusText(step));
-        });
-    } catch (const std::bad_alloc &) {
-        const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
-        MessageRequest request;
-        request.icon = QMessageBox::Warning;
-        request.title = QString::fromUtf8(message.title);
-        request.text = QString::fromUtf8(message.text);
-        request.details = QString::fromUtf8(message.gloss);
-        Prompts::showMessage(request);
+    WorkerRun work;
+    vivivu::PlannerOptions options;
+    options.kind = request.search ? vivivu::PlannerKind::Search
+                                  : vivivu::PlannerKind::ConflictResolution;
+    options.cancel = &work.cancel;
+    const vivivu::PlanningPhases runPhases = phases(options);
+    const bool offerSearch = request.showFailure && !request.search && runPhases.trySearch;
+
+    PlanningProgressDialog progress(statusBar.window());
+    QObject::connect(&progress, &PlanningProgressDialog::cancelRequested, [&work] {
+        work.cancel = true;
+    });
+    // The worker waits until the window shows what it reached.
+    const auto onWindow = [&progress](const std::function<void()> &show) {
+        QMetaObject::invokeMethod(&progress, show, Qt::BlockingQueuedConnection);
+    };
+
+    runOnWorker(
+        [&] {
+            try {
+                work.result = vivivu::runPlanning(runPhases, [&](vivivu::RunStep step) {
+                    if (step == vivivu::RunStep::PlanningStarts)
+                        work.phase = vivivu::Phase::Planning;
+                    const bool cancellable = request.search
+                                             && step == vivivu::RunStep::PlanningStarts;
+                    onWindow([&] {
+                        statusBar.showMessage(statusText(step));
+                        progress.setStatusText(statusText(step));
+                        progress.setCancellable(cancellable);
+                    });
+                });
+            } catch (const std::bad_alloc &) {
+                work.outOfMemory = true;
+                return;
+            }
+            const vivivu::PhaseOutcome &outcome = work.result.outcome;
+            if (!offerSearch || work.result.phase != vivivu::Phase::Planning
+                || outcome.code != vivivu::ConflictUnresolved || outcome.cancelled)
+                return;
+            onWindow([&] {
+                progress.setStatusText(QStringLiteral("搜索规划器规划中..."));
+                progress.setCancellable(true);
+            });
+            try {
+                work.trial = runPhases.trySearch();
+            } catch (const std::bad_alloc &) {
+                // Without a trial the failure is shown as it is.
+            }
+        },
+        progress);
+    progress.hide();
+
+    if (work.outOfMemory) {
+        showOutOfMemory(work.phase);
         return vivivu::ParseError;
     }
-    reportOutcome(result);
-    return result.outcome.code;
+    const vivivu::PhaseOutcome &outcome = work.result.outcome;
+    if (outcome.cancelled) {
+        statusBar.showMessage(QStringLiteral("已取消"));
+        return Cancelled;
+    }
+    QString sentence;
+    if (request.showFailure && outcome.failure.failed())
+        sentence = request.showFailure(outcome.failure);
+    const bool trialCancelled = work.trial && work.trial->outcome.cancelled;
+    return showOutcome(work.result, sentence, trialCancelled ? nullptr : work.trial ? &*work.trial : nullptr);
 }

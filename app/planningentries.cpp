@@ -15,7 +15,7 @@ int PlanningEntries::ViVivu()
         return NotRun;
     if (!hooks.generateInput())
         return NotRun;
-    return planWorkingInput();
+    return planWorkingInput(PlanningSource::Editor);
 }
 
 int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
@@ -43,12 +43,12 @@ int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
         Prompts::showMessage(warning);
         return NotRun;
     }
-    return planWorkingInput();
+    return planWorkingInput(PlanningSource::InputFile);
 }
 
-int PlanningEntries::planWorkingInput()
+int PlanningEntries::planWorkingInput(PlanningSource source)
 {
-    const int code = hooks.callAlgorithm();
+    const int code = hooks.callAlgorithm(source);
     if (code == 0)
         hooks.showPlan();
     return code;

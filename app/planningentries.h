@@ -9,6 +9,10 @@
 
 class QWidget;
 
+// What a run plans: the network drawn in the editor, whose failures can be
+// shown on the drawing, or an input file prepared elsewhere.
+enum class PlanningSource { Editor, InputFile };
+
 class PlanningEntries
 {
 public:
@@ -21,8 +25,8 @@ public:
         // Writes the working input file from the editor; false, after telling
         // the user, when it could not.
         std::function<bool()> generateInput;
-        // Runs the planning driver; its result code.
-        std::function<int()> callAlgorithm;
+        // Runs the planning driver on the working input file; its result code.
+        std::function<int(PlanningSource)> callAlgorithm;
         // Reads the new plan and refreshes the views that exist.
         std::function<void()> showPlan;
         std::function<bool()> isRunning;
@@ -35,7 +39,7 @@ public:
     int dadaByUserInput(QWidget *dialogParent);
 
 private:
-    int planWorkingInput();
+    int planWorkingInput(PlanningSource source);
 
     Hooks hooks;
 };

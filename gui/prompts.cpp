@@ -24,12 +24,18 @@ FileDialogHandler &fileDialogHandler()
     return handler;
 }
 
-void execMessageBox(const MessageRequest &request)
+bool execMessageBox(const MessageRequest &request)
 {
     QMessageBox box(request.icon, request.title, request.text, QMessageBox::Ok, request.parent);
     if (!request.details.isEmpty())
         box.setDetailedText(request.details);
+    const QAbstractButton *action = request.action.isEmpty()
+                                        ? nullptr
+                                        : box.addButton(request.action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
+    return action && box.clickedButton() == action;
 }
 
 QString execFileDialog(const FileDialogRequest &request)
@@ -55,12 +61,11 @@ QString execFileDialog(const FileDialogRequest &request)
 
 } // namespace
 
-void showMessage(const MessageRequest &request)
+bool showMessage(const MessageRequest &request)
 {
     if (const MessageHandler &handler = messageHandler())
-        handler(request);
-    else
-        execMessageBox(request);
+        return handler(request);
+    return execMessageBox(request);
 }
 
 bool askYesNo(const MessageRequest &request)

@@ -21,6 +21,8 @@ struct MessageRequest
     // Shown behind the box's "Show Details..." button; a box without details
     // has none.
     QString details;
+    // A second button beside OK, which stays the default; none when empty.
+    QString action;
 };
 
 struct FileDialogRequest
@@ -37,14 +39,16 @@ struct FileDialogRequest
 
 namespace Prompts {
 
-using MessageHandler = std::function<void(const MessageRequest &request)>;
+// Returns the answer: true when the box's action button was chosen.
+using MessageHandler = std::function<bool(const MessageRequest &request)>;
 // Returns the answer: true for Yes.
 using QuestionHandler = std::function<bool(const MessageRequest &request)>;
 // Returns the chosen path, or an empty text when the user cancelled.
 using FileDialogHandler = std::function<QString(const FileDialogRequest &request)>;
 
-// A box with a single OK button; returns when it has been answered.
-void showMessage(const MessageRequest &request);
+// A box with an OK button (and the request's action button, if it names one);
+// returns when it has been answered: true when the action was chosen.
+bool showMessage(const MessageRequest &request);
 // A box with Yes and No (No the default); true for Yes.
 bool askYesNo(const MessageRequest &request);
 QString askPath(const FileDialogRequest &request);

@@ -56,6 +56,22 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         input->reset();
         return outcome;
     };
+    phases.trySearch = [options]() -> SearchTrial {
+        const auto planner = std::make_shared<TTPlanner>();
+        planner->options = options;
+        planner->options.kind = PlannerKind::Search;
+        planner->options.writePlan = false;
+        SearchTrial trial;
+        trial.outcome = PhaseOutcome(planner->run(), planner->reason, {});
+        trial.outcome.failure = std::move(planner->failure);
+        trial.explanation = planner->explanation;
+        if (trial.outcome.code == Success)
+            trial.writePlan = [planner]() -> PhaseOutcome {
+                const int code = writeOutputXml(*planner);
+                return {code, planner->reason, waitWarnings(planner->waits, WarningLines)};
+            };
+        return trial;
+    };
     return phases;
 }
 

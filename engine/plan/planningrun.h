@@ -37,6 +37,8 @@ struct PhaseOutcome
     // preprocessing's, and for planning's after a run from the input file (not
     // from an intermediate file, whose input the run never saw).
     FailureRecord failure;
+    // The user stopped the run.
+    bool cancelled = false;
 };
 
 // The warning lines a phase reports: the first frames that wait too long.
@@ -44,10 +46,26 @@ constexpr size_t WarningLines = 10;
 
 using EnginePhase = std::function<PhaseOutcome()>;
 
+// What a trial of the search planner on the intermediate file found, without
+// writing a plan: its outcome, and after success the step that writes the plan
+// it found (0 or -4 with the reason, and the warnings of a success).
+struct SearchTrial
+{
+    PhaseOutcome outcome;
+    // What lies behind a failure: the proof, or the limit reached.
+    std::vector<std::string> explanation;
+    EnginePhase writePlan;
+};
+
+using TrialPhase = std::function<SearchTrial()>;
+
 struct PlanningPhases
 {
     EnginePhase preprocess;
     EnginePhase plan;
+    // The search planner on the intermediate file that preprocessing wrote,
+    // for a caller that offers its plan after another planner failed.
+    TrialPhase trySearch;
 };
 
 // What the engine's phases found, for a caller that shows more than the code.

@@ -9,6 +9,7 @@
 #include "core/ttrecords.h"
 #include "plan/framewaits.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct PlannerOptions
     uint64_t stepLimit = 0;
     // False: plan and check, but leave the plan file alone.
     bool writePlan = true;
+    // Set from another thread to stop a search; planning then ends with -3.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 class TTPlanner

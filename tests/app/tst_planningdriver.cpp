@@ -1,16 +1,22 @@
 // The planning driver: every result code of both phases gives its box and final
 // status text, no file of an earlier run survives a run, a second start during a
-// run is ignored, and the real engine runs through the main window.
+// run is ignored, a long run shows a progress dialog whose Cancel stops a
+// search, a failure of the drawn network is described and the search
+// planner's trial offered, and the real engine runs through the main window.
 
 #include "apptestsupport.h"
+#include "core/resultcodes.h"
 #include "mainwindow.h"
 #include "planningdriver.h"
 #include "startup.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -79,6 +85,19 @@ const QString MinimalInput
 </vsk_input>
 )");
 
+// A driver whose runs all use `phases`, whatever the options.
+PlanningDriver::PhaseFactory fixed(const vivivu::PlanningPhases &phases)
+{
+    return [phases](const vivivu::PlannerOptions &) { return phases; };
+}
+
+vivivu::PhaseOutcome noFreeSlot()
+{
+    vivivu::PhaseOutcome outcome(vivivu::Unschedulable, "flow 5 seq 0 at node 9 port 1: no free slot");
+    outcome.failure.kind = vivivu::FailureKind::NoFreeSlot;
+    return outcome;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(OutcomeRow)
@@ -137,12 +156,14 @@ private slots:
         QSignalSpy statusTexts(&statusBar, &QStatusBar::messageChanged);
         QVector<PhaseCall> preprocessingCalls;
         QVector<PhaseCall> planningCalls;
-        PlanningDriver driver({fakePhase(statusBar, preprocessingCalls, row.preprocessingCode),
-                               fakePhase(statusBar, planningCalls, row.planningCode)});
+        PlanningDriver driver(
+            fixed({fakePhase(statusBar, preprocessingCalls, row.preprocessingCode),
+                   fakePhase(statusBar, planningCalls, row.planningCode),
+                   {}}));
 
         const int failingCode
             = row.preprocessingCode != 0 ? row.preprocessingCode : row.planningCode;
-        QCOMPARE(driver.run(statusBar), failingCode);
+        QCOMPARE(driver.run(statusBar, {}), failingCode);
 
         QCOMPARE(boxes.messages().size(), 1);
         const MessageRequest &box = boxes.messages().first();
@@ -178,25 +199,161 @@ private slots:
         int preprocessingRuns = 0;
         int nestedResult = 0;
         PlanningDriver *driverInUse = nullptr;
-        PlanningDriver driver({[&] {
-                                   ++preprocessingRuns;
-                                   if (preprocessingRuns == 1)
-                                       nestedResult = driverInUse->run(statusBar);
-                                   return vivivu::PhaseOutcome{};
-                               },
-                               [] {
-                                   return vivivu::PhaseOutcome{};
-                               }});
+        // The phase runs on the worker; the second start reaches the
+        // driver through the window's events, as a click would.
+        PlanningDriver driver(fixed({[&] {
+                                         ++preprocessingRuns;
+                                         if (preprocessingRuns == 1)
+                                             QMetaObject::invokeMethod(
+                                                 &statusBar,
+                                                 [&] {
+                                                     nestedResult
+                                                         = driverInUse->run(statusBar, {});
+                                                 },
+                                                 Qt::BlockingQueuedConnection);
+                                         return vivivu::PhaseOutcome{};
+                                     },
+                                     [] { return vivivu::PhaseOutcome{}; },
+                                     {}}));
         driverInUse = &driver;
 
-        QCOMPARE(driver.run(statusBar), 0);
+        QCOMPARE(driver.run(statusBar, {}), 0);
         QCOMPARE(nestedResult, PlanningDriver::AlreadyRunning);
         QCOMPARE(preprocessingRuns, 1);
         QCOMPARE(boxes.messages().size(), 1);
 
         // The guard ends with the run.
-        QCOMPARE(driver.run(statusBar), 0);
+        QCOMPARE(driver.run(statusBar, {}), 0);
         QCOMPARE(preprocessingRuns, 2);
+    }
+
+    // A search that runs until cancelled: the progress dialog appears, its
+    // Cancel is active only while the search plans, and the run ends cancelled
+    // without a box.
+    void cancelStopsASearch()
+    {
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+        vivivu::PlannerOptions seen;
+        bool cancellableWhilePreprocessing = true;
+        PlanningDriver driver([&](const vivivu::PlannerOptions &options) {
+            seen = options;
+            vivivu::PlanningPhases phases;
+            phases.preprocess = [] {
+                QThread::msleep(400);
+                return vivivu::PhaseOutcome{};
+            };
+            phases.plan = [options] {
+                vivivu::PhaseOutcome outcome;
+                while (!options.cancel->load())
+                    QThread::msleep(5);
+                outcome.code = vivivu::Unschedulable;
+                outcome.cancelled = true;
+                return outcome;
+            };
+            return phases;
+        });
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &statusBar, [&] {
+            auto *button = statusBar.findChild<QPushButton *>(QStringLiteral("cancelPlanning"));
+            if (!button || !button->isVisible())
+                return;
+            if (statusBar.currentMessage() == PreprocessingBusy)
+                cancellableWhilePreprocessing = button->isEnabled();
+            else if (button->isEnabled())
+                button->click();
+        });
+        poll.start(10);
+
+        PlanningDriver::Request request;
+        request.search = true;
+        QCOMPARE(driver.run(statusBar, request), PlanningDriver::Cancelled);
+        QCOMPARE(seen.kind, vivivu::PlannerKind::Search);
+        QVERIFY(!cancellableWhilePreprocessing);
+        QCOMPARE(statusBar.currentMessage(), QStringLiteral("已取消"));
+        QVERIFY(boxes.messages().isEmpty());
+    }
+
+    // After conflict resolution fails on the drawn network: the failure's
+    // sentence comes first, and the search planner's trial either offers its
+    // plan (taken or not) or adds its proof.
+    void searchTrialAfterAFailure_data()
+    {
+        QTest::addColumn<int>("trialCode");
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("details");
+        const QString failed = Planning + "|冲突消解失败，规划终止";
+        const QString details = "流 5 序号 0 在节点 SW9 端口 1 无空闲时隙（窗口 [36,36] 时隙）\n"
+                                "flow 5 seq 0 at node 9 port 1: no free slot";
+        QTest::newRow("plan found, not taken")
+            << 0 << false << -3 << QStringList{failed} << details;
+        QTest::newRow("plan found and taken")
+            << 0 << true << 0 << QStringList{failed, Planning + "|规划成功"} << details;
+        QTest::newRow("proof") << -3 << false << -3 << QStringList{failed}
+                               << details
+                                      + "\n搜索规划器证明不存在可行方案：port overload\n"
+                                        "2 instances need 1 slot";
+    }
+
+    void searchTrialAfterAFailure()
+    {
+        QFETCH(int, trialCode);
+        QFETCH(bool, take);
+        QFETCH(int, code);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, details);
+        TestWorkspace workspace;
+        MessageRecorder recorder;
+        recorder.chooseAction = take;
+        QStatusBar statusBar;
+        int planWrites = 0;
+        const vivivu::PlanningPhases phases{
+            [] { return vivivu::PhaseOutcome{}; },
+            [] { return noFreeSlot(); },
+            [&] {
+                vivivu::SearchTrial trial;
+                trial.outcome.code = trialCode;
+                if (trialCode == 0) {
+                    trial.writePlan = [&] {
+                        ++planWrites;
+                        return vivivu::PhaseOutcome{};
+                    };
+                } else {
+                    trial.outcome.reason = "port overload";
+                    trial.outcome.failure.kind = vivivu::FailureKind::PortOverload;
+                    trial.explanation = {"2 instances need 1 slot"};
+                }
+                return trial;
+            }};
+        PlanningDriver driver(fixed(phases));
+        QVector<vivivu::FailureKind> described;
+        PlanningDriver::Request request;
+        request.showFailure = [&](const vivivu::FailureRecord &failure) {
+            described << failure.kind;
+            return QStringLiteral("流 5 序号 0 在节点 SW9 端口 1 无空闲时隙（窗口 [36,36] 时隙）");
+        };
+
+        QCOMPARE(driver.run(statusBar, request), code);
+        QCOMPARE(recorder.texts(), boxes);
+        const MessageRequest &failure = recorder.messages().first();
+        QCOMPARE(failure.details, details);
+        QCOMPARE(failure.icon, QMessageBox::Warning);
+        QCOMPARE(failure.action, trialCode == 0 ? QStringLiteral("使用搜索规划器重新规划") : QString());
+        QCOMPARE(planWrites, take ? 1 : 0);
+        QCOMPARE(described, QVector<vivivu::FailureKind>{vivivu::FailureKind::NoFreeSlot});
+
+        // A run of an input file from elsewhere describes nothing and tries
+        // no search.
+        recorder.clear();
+        QCOMPARE(driver.run(statusBar, {}), -3);
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(recorder.messages().first().action, QString());
+        QCOMPARE(recorder.messages().first().details,
+                 QStringLiteral("flow 5 seq 0 at node 9 port 1: no free slot"));
+        QCOMPARE(described.size(), 1);
     }
 
     void realEngine_data()

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "planningentries.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -32,12 +34,14 @@ struct FakeRun
     int runs = 0;
     int shown = 0;
     QByteArray inputSeen;
+    QVector<PlanningSource> sources;
 
     PlanningEntries entries()
     {
         return PlanningEntries({[] { return true; },
-                                [this] {
+                                [this](PlanningSource source) {
                                     ++runs;
+                                    sources << source;
                                     inputSeen
                                         = contents(QStringLiteral("ResourceXML/vsk_input.xml"));
                                     return code;
@@ -65,6 +69,7 @@ private slots:
     void chooserLooksAsItShould();
     void chooserOpensOnceAndActsOnItsFirstClick();
     void escapeClosesTheChooser();
+    void plannerChoiceIsRemembered();
     void chosenInputFile_data();
     void chosenInputFile();
     void planShownWhenTheDockOpensLater();
@@ -131,6 +136,30 @@ void TestPlanningEntries::escapeClosesTheChooser()
     QVERIFY(openChooser(window));
 }
 
+void TestPlanningEntries::plannerChoiceIsRemembered()
+{
+    TestWorkspace workspace;
+    MainWindow window({});
+    FlowScheduleForm *form = openChooser(window);
+    auto *box = form->findChild<QCheckBox *>(QStringLiteral("searchPlannerCheckBox"));
+    QCOMPARE(box->text(), QStringLiteral("使用搜索规划器"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(!FlowScheduleForm::searchPlannerChosen());
+
+    box->setChecked(true);
+    QCOMPARE(QSettings().value(QStringLiteral("planner")).toString(), QStringLiteral("search"));
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = openChooser(window);
+    box = form->findChild<QCheckBox *>(QStringLiteral("searchPlannerCheckBox"));
+    QVERIFY(box->isChecked());
+    QVERIFY(FlowScheduleForm::searchPlannerChosen());
+
+    box->setChecked(false);
+    QCOMPARE(QSettings().value(QStringLiteral("planner")).toString(), QStringLiteral("conflict"));
+    QVERIFY(!FlowScheduleForm::searchPlannerChosen());
+}
+
 void TestPlanningEntries::chosenInputFile_data()
 {
     QTest::addColumn<QString>("chosen"); // relative to the workspace; "" cancels
@@ -168,6 +197,7 @@ void TestPlanningEntries::chosenInputFile()
     QCOMPARE(run.runs, planned.isEmpty() ? 0 : 1);
     QCOMPARE(run.inputSeen, planned);
     QCOMPARE(run.shown, run.runs);
+    QCOMPARE(run.sources, QVector<PlanningSource>(run.runs, PlanningSource::InputFile));
     QCOMPARE(boxes.messages().size(), warnings);
     if (warnings) {
         QCOMPARE(boxes.messages()[0].title, QStringLiteral("导入xml"));
@@ -205,6 +235,7 @@ void TestPlanningEntries::failedRunShowsNothing()
     PlanningEntries entries = run.entries();
     QCOMPARE(entries.ViVivu(), -3);
     QCOMPARE(run.runs, 1);
+    QCOMPARE(run.sources, QVector<PlanningSource>{PlanningSource::Editor});
     QCOMPARE(run.shown, 0);
 }
 

@@ -33,7 +33,10 @@ void TestWorkspace::writeFile(const QString &relative, const QByteArray &content
 
 MessageRecorder::MessageRecorder()
 {
-    Prompts::setMessageHandler([this](const MessageRequest &request) { recorded.append(request); });
+    Prompts::setMessageHandler([this](const MessageRequest &request) {
+        recorded.append(request);
+        return !request.action.isEmpty() && chooseAction;
+    });
 }
 
 MessageRecorder::~MessageRecorder()

@@ -30,10 +30,14 @@ private:
     QTemporaryDir dir;
 };
 
-// Records every message box asked for and dismisses it, while it exists.
+// Records every message box asked for and dismisses it, while it exists: with
+// the box's action button when it has one and `chooseAction` is set, else
+// with OK.
 class MessageRecorder
 {
 public:
+    bool chooseAction = false;
+
     MessageRecorder();
     ~MessageRecorder();
 

@@ -1,0 +1,82 @@
+#include "planningoutcomebox.h"
+
+#include "core/resultcodes.h"
+#include "core/resultmessages.h"
+#include "prompts.h"
+
+#include <QStringList>
+
+namespace {
+
+MessageRequest boxOf(const vivivu::ResultMessage &message, bool success)
+{
+    MessageRequest request;
+    request.icon = success ? QMessageBox::Information : QMessageBox::Warning;
+    request.title = QString::fromUtf8(message.title);
+    request.text = QString::fromUtf8(message.text);
+    return request;
+}
+
+bool isProof(vivivu::FailureKind kind)
+{
+    return kind == vivivu::FailureKind::PortOverload || kind == vivivu::FailureKind::SqueezedOut
+           || kind == vivivu::FailureKind::ImpossibleAlone;
+}
+
+// What the search planner's failed trial adds to the details: its proof, or
+// the limit it reached.
+QStringList trialFailureLines(const vivivu::SearchTrial &trial)
+{
+    const QString reason = QString::fromStdString(trial.outcome.reason);
+    QStringList lines;
+    if (isProof(trial.outcome.failure.kind))
+        lines << QStringLiteral("搜索规划器证明不存在可行方案：%1").arg(reason);
+    else
+        lines << QStringLiteral("搜索规划器未找到可行方案：%1").arg(reason);
+    for (const std::string &line : trial.explanation)
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
+} // namespace
+
+void showOutOfMemory(vivivu::Phase phase)
+{
+    const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
+    MessageRequest request = boxOf(message, false);
+    request.details = QString::fromUtf8(message.gloss);
+    Prompts::showMessage(request);
+}
+
+int showOutcome(const vivivu::PlanningRunResult &result,
+                const QString &sentence,
+                const vivivu::SearchTrial *trial)
+{
+    const vivivu::PhaseOutcome &outcome = result.outcome;
+    const vivivu::ResultMessage message = vivivu::resultMessage(result.phase, outcome.code);
+    if (*message.text == '\0')
+        return outcome.code;
+    MessageRequest request = boxOf(message, outcome.code == vivivu::Success);
+    // The failure as drawn and its reason; after success, the frames that
+    // wait longer in a switch than it can buffer.
+    QStringList details;
+    if (!sentence.isEmpty())
+        details << sentence;
+    if (!outcome.reason.empty())
+        details << QString::fromStdString(outcome.reason);
+    for (const std::string &warning : outcome.warnings)
+        details << QString::fromStdString(warning);
+    const bool planOffered = trial && trial->outcome.code == vivivu::Success && trial->writePlan;
+    if (trial && !planOffered)
+        details << trialFailureLines(*trial);
+    request.details = details.join(QLatin1Char('\n'));
+    if (planOffered)
+        request.action = QStringLiteral("使用搜索规划器重新规划");
+
+    if (!Prompts::showMessage(request) || !planOffered)
+        return outcome.code;
+    vivivu::PlanningRunResult replanned;
+    replanned.phase = vivivu::Phase::Planning;
+    replanned.outcome = trial->writePlan();
+    return showOutcome(replanned, QString(), nullptr);
+}
