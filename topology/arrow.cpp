@@ -58,6 +58,12 @@ void Arrow::setLabelColor(const QColor &color)
     update();
 }
 
+void Arrow::setFailureMark(FailureMark mark)
+{
+    myFailureMark = mark;
+    update();
+}
+
 void Arrow::updatePosition()
 {
     if (myStartNode && myEndNode)
@@ -174,8 +180,16 @@ void Arrow::paint(QPainter *painter,
         painter->drawText(labels.dstBox, Qt::AlignCenter, dstPort);
     }
 
-    painter->setPen(QPen(myLineColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (myFailureMark == FailureMark::Failing)
+        painter->setPen(QPen(failingMarkColor(), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else
+        painter->setPen(QPen(myLineColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawLine(line);
+    // Dashes wider than the line, which shows between them.
+    if (myFailureMark == FailureMark::OnPath) {
+        painter->setPen(QPen(failurePathMarkColor(), 4, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        painter->drawLine(line);
+    }
 
     if (isSelected()) {
         painter->setPen(QPen(myLineColor, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));

@@ -3,7 +3,10 @@
 // A link of the drawn topology between two nodes, carrying a port number at
 // each end and a bandwidth. The scene owns it; the two end nodes and the
 // context menu are only referred to, and the nodes list the link in turn. The
-// link sits at the scene origin, so its line is in scene coordinates.
+// link sits at the scene origin, so its line is in scene coordinates. The scene
+// may mark the link as part of a planning failure.
+
+#include "failuremark.h"
 
 #include <QColor>
 #include <QFont>
@@ -63,6 +66,9 @@ public:
     void setLabelFont(const QFont &font);
     void setLabelColor(const QColor &color);
 
+    FailureMark failureMark() const { return myFailureMark; }
+    void setFailureMark(FailureMark mark);
+
     // Moves the line onto the centres of the two icons.
     void updatePosition();
 
@@ -93,6 +99,7 @@ private:
     QFont myLabelFont;
     QColor myLabelColor;
     int myLabelHeight = 15;
+    FailureMark myFailureMark = FailureMark::None;
 };
 
 Q_DECLARE_METATYPE(Arrow *)

@@ -93,6 +93,22 @@ void DiagramItem::setLabelColor(const QColor &color)
     update();
 }
 
+void DiagramItem::setFailureMark(FailureMark mark, const QString &toolTip)
+{
+    const bool hadToolTip = myFailureMark == FailureMark::Failing;
+    const bool hasToolTip = mark == FailureMark::Failing;
+    if (hasToolTip && !hadToolTip)
+        toolTipBeforeMark = this->toolTip();
+    if (hasToolTip) {
+        setToolTip(toolTip);
+    } else if (hadToolTip) {
+        setToolTip(toolTipBeforeMark);
+        toolTipBeforeMark.clear();
+    }
+    myFailureMark = mark;
+    update();
+}
+
 QRectF DiagramItem::boundingRect() const
 {
     const QSize size = iconSize();
@@ -110,6 +126,19 @@ void DiagramItem::paint(QPainter *painter,
 
     // The icon keeps its own pixels: the hit shape is its mask at the origin.
     painter->drawPixmap(offset(), pixmap());
+
+    if (myFailureMark != FailureMark::None) {
+        // Inside the icon area, so that the bounding rectangle stays.
+        const bool failing = myFailureMark == FailureMark::Failing;
+        const qreal width = failing ? 3 : 2;
+        QPen pen(failing ? failingMarkColor() : failurePathMarkColor(), width);
+        pen.setStyle(failing ? Qt::SolidLine : Qt::DashLine);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = width / 2;
+        painter->drawRect(QRectF(iconArea).adjusted(inset, inset, -inset, -inset));
+    }
 
     if (isSelected()) {
         painter->setPen(QPen(Qt::black, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
@@ -138,6 +167,12 @@ QVariant DiagramItem::itemChange(GraphicsItemChange change, const QVariant &valu
     if (change == ItemPositionChange || change == ItemPositionHasChanged) {
         for (Arrow *arrow : qAsConst(arrowList))
             arrow->updatePosition();
+    }
+    // A moved or restacked node is an edit of the drawing, which a planning
+    // failure shown on it no longer describes.
+    if (change == ItemPositionHasChanged || change == ItemZValueHasChanged) {
+        if (auto *diagramScene = qobject_cast<DiagramScene *>(scene()))
+            diagramScene->clearFailureMarks();
     }
     return QGraphicsPixmapItem::itemChange(change, value);
 }

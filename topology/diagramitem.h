@@ -4,6 +4,9 @@
 // the name underneath. The scene owns the item; the links in `arrows()` and the
 // context menu are only referred to. The six texts are the node's properties as
 // the user typed them; every other part of the program reads them from here.
+// The scene may mark the node as part of a planning failure.
+
+#include "failuremark.h"
 
 #include <QColor>
 #include <QFont>
@@ -56,6 +59,11 @@ public:
     void setLabelFont(const QFont &font);
     void setLabelColor(const QColor &color);
 
+    FailureMark failureMark() const { return myFailureMark; }
+    // The failing node shows `toolTip` as its tooltip while it is marked, and
+    // its earlier tooltip again once the mark goes.
+    void setFailureMark(FailureMark mark, const QString &toolTip = QString());
+
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override { return Type; }
@@ -71,6 +79,8 @@ private:
     QFont myLabelFont;
     QColor myLabelColor;
     int myLabelHeight = 15;
+    FailureMark myFailureMark = FailureMark::None;
+    QString toolTipBeforeMark;
 };
 
 Q_DECLARE_METATYPE(DiagramItem *)

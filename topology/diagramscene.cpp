@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 QHash<QString, DiagramItem *> &nodeDirectory()
@@ -119,8 +122,53 @@ bool DiagramScene::mayDeleteLinks(const QList<Arrow *> &links) const
     return !linkDeletionCheck || linkDeletionCheck(links);
 }
 
+void DiagramScene::showFailureMarks(const FailureMarks &marks)
+{
+    clearFailureMarks();
+    const QList<QGraphicsItem *> all = items();
+    const QSet<QGraphicsItem *> live(all.cbegin(), all.cend());
+    const auto onScene = [&live](QGraphicsItem *item) {
+        return !item || live.contains(item);
+    };
+    if (marks.empty() || !onScene(marks.node) || !onScene(marks.link)
+        || !std::all_of(marks.pathNodes.cbegin(), marks.pathNodes.cend(), onScene)
+        || !std::all_of(marks.pathLinks.cbegin(), marks.pathLinks.cend(), onScene))
+        return;
+
+    shownMarks = marks;
+    for (DiagramItem *node : marks.pathNodes)
+        node->setFailureMark(FailureMark::OnPath);
+    for (Arrow *link : marks.pathLinks)
+        link->setFailureMark(FailureMark::OnPath);
+    if (marks.node)
+        marks.node->setFailureMark(FailureMark::Failing, marks.sentence);
+    if (marks.link)
+        marks.link->setFailureMark(FailureMark::Failing);
+}
+
+void DiagramScene::clearFailureMarks()
+{
+    if (shownMarks.empty())
+        return;
+    shownMarks = FailureMarks();
+    // The items themselves carry the marks.
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type) {
+            auto *node = static_cast<DiagramItem *>(item);
+            if (node->failureMark() != FailureMark::None)
+                node->setFailureMark(FailureMark::None);
+        } else if (item->type() == Arrow::Type) {
+            auto *link = static_cast<Arrow *>(item);
+            if (link->failureMark() != FailureMark::None)
+                link->setFailureMark(FailureMark::None);
+        }
+    }
+}
+
 void DiagramScene::deleteLink(Arrow *link)
 {
+    clearFailureMarks();
     emit linkAboutToBeDeleted(link);
     link->detach();
     removeItem(link);
@@ -129,6 +177,7 @@ void DiagramScene::deleteLink(Arrow *link)
 
 void DiagramScene::deleteNode(DiagramItem *node)
 {
+    clearFailureMarks();
     node->removeArrows();
     emit nodeAboutToBeDeleted(node);
     forgetName(node);
@@ -199,6 +248,7 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
 
     switch (myMode) {
     case InsertNode: {
+        clearFailureMarks();
         DiagramItem *node = newNode(myItemType);
         addItem(node);
         node->setPos(mouseEvent->scenePos() - node->iconCentre());
@@ -272,6 +322,7 @@ Arrow *DiagramScene::newLink(DiagramItem *startNode, DiagramItem *endNode)
 
 void DiagramScene::insertLink(Arrow *link)
 {
+    clearFailureMarks();
     link->startNode()->addArrow(link);
     link->endNode()->addArrow(link);
     link->setZValue(LinkStackingValue);
@@ -291,6 +342,7 @@ DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
 
 void DiagramScene::removeAllItems()
 {
+    clearFailureMarks();
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         if (item->type() == Arrow::Type)

@@ -9,8 +9,14 @@
 // Nodes and links leave the scene only through deleteNode(), deleteLink() and
 // the rebuild, and each of them announces the item first, so that a dialog
 // editing it can let go of it.
+//
+// The scene also shows where a planning run failed (showFailureMarks), until
+// the drawing changes: a node or link added, deleted, moved, restacked or
+// edited in its dialog, or the scene rebuilt. The marks are cleared before any
+// item leaves, so they never refer to a deleted one.
 
 #include "diagramitem.h"
+#include "failuremarks.h"
 #include "filerecords.h"
 
 #include <QColor>
@@ -67,6 +73,15 @@ public:
     void setLinkDeletionCheck(LinkDeletionCheck check);
     bool mayDeleteLinks(const QList<Arrow *> &links) const;
 
+    // Marks the items of a planning failure in place of earlier marks, the
+    // failing node with the sentence as its tooltip. Marks that name an item
+    // not on this scene are of another drawing: nothing is marked then.
+    void showFailureMarks(const FailureMarks &marks);
+    // Takes the marks away and gives the failing node its earlier tooltip.
+    void clearFailureMarks();
+    // The marks shown; empty when none are.
+    const FailureMarks &failureMarks() const { return shownMarks; }
+
     // Announces the link, detaches it from both ends, removes and deletes it.
     void deleteLink(Arrow *link);
     // The node's links first, then the node itself, each announced.
@@ -112,4 +127,5 @@ private:
     // While a project is loaded, renumbering waits for the last node.
     bool renumberingDeferred = false;
     bool renumberingPending = false;
+    FailureMarks shownMarks;
 };

@@ -64,6 +64,10 @@ void EditItemWindow::confirmButtonClicked()
             else if (link->endNode() == node)
                 link->dstNodeName = node->nodeName;
         }
+        // The drawing is no longer what a planning failure shown on it was
+        // found in.
+        if (auto *scene = qobject_cast<DiagramScene *>(node->scene()))
+            scene->clearFailureMarks();
         if (node->nodeName != oldName)
             emit nodeRenamed(node, oldName);
     }

@@ -57,6 +57,8 @@ void EditLineWindow::confirmButtonClicked()
         storeText(link->srcPort, ui->lineEdit_srcPort->text());
         storeText(link->dstPort, ui->lineEdit_dstPort->text());
         storeText(link->bandWidth, ui->lineEdit_bandWidth->text());
+        if (auto *scene = qobject_cast<DiagramScene *>(link->scene()))
+            scene->clearFailureMarks();
     }
     close();
     emit updateGraphics();

@@ -72,6 +72,16 @@ TopologyWindow::~TopologyWindow()
     delete linkMenu;
 }
 
+void TopologyWindow::revealNode(DiagramItem *node)
+{
+    if (!node || node->scene() != scene)
+        return;
+    const QRectF visible
+        = graphicsView->mapToScene(graphicsView->viewport()->rect()).boundingRect();
+    if (!visible.contains(node->sceneBoundingRect()))
+        graphicsView->centerOn(node);
+}
+
 void TopologyWindow::updateGraphics()
 {
     scene->update();

@@ -37,6 +37,10 @@ public:
 
     QGraphicsView *view() const { return graphicsView; }
 
+    // Scrolls the view to the node when it is not wholly in sight, centring
+    // it; a null node or one of another scene leaves the view as it is.
+    void revealNode(DiagramItem *node);
+
 public slots:
     DiagramScene *getScence() const { return scene; }
     void updateGraphics();

@@ -118,6 +118,9 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
         myLists.renameNodeInFlows(node);
     });
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
+    // A planning failure shown on the drawing was found with the lists as
+    // they were.
+    connect(&myLists, &VLinkFlowLists::changed, scene, &DiagramScene::clearFailureMarks);
 }
 
 VLinkFlowEditor::~VLinkFlowEditor()

@@ -10,7 +10,8 @@
 // a node or the last link between two consecutive nodes that a stored path or
 // an open dialog uses, and follows a node's new name into the flows. When the
 // scene is rebuilt from a project the nodes go anyway: the dialogs that refer
-// to one close, and stored paths through it are dropped.
+// to one close, and stored paths through it are dropped. Any change of the
+// lists takes the scene's planning-failure marks away.
 //
 // The lists and the topology window are only referred to; the dialogs are
 // top-level windows that the editor deletes.

@@ -29,6 +29,7 @@ void VLinkFlowLists::appendVLine(const VLineInfo &vLine)
 {
     vLines.append(vLine);
     emit vLineAppended(vLines.size() - 1);
+    emit changed();
 }
 
 void VLinkFlowLists::removeVLines(const QList<int> &rows)
@@ -39,18 +40,21 @@ void VLinkFlowLists::removeVLines(const QList<int> &rows)
     for (int row : gone)
         vLines.removeAt(row);
     emit vLinesRemoved(gone);
+    emit changed();
 }
 
 void VLinkFlowLists::setVLines(const QList<VLineInfo> &vLineInfoList)
 {
     vLines = vLineInfoList;
     emit vLinesReset();
+    emit changed();
 }
 
 void VLinkFlowLists::appendFlow(const FlowInfo &flow)
 {
     flows.append(flow);
     emit flowAppended(flows.size() - 1);
+    emit changed();
 }
 
 void VLinkFlowLists::removeFlows(const QList<int> &rows)
@@ -61,12 +65,14 @@ void VLinkFlowLists::removeFlows(const QList<int> &rows)
     for (int row : gone)
         flows.removeAt(row);
     emit flowsRemoved(gone);
+    emit changed();
 }
 
 void VLinkFlowLists::setFlows(const QList<FlowInfo> &flowInfoList)
 {
     flows = flowInfoList;
     emit flowsReset();
+    emit changed();
 }
 
 bool VLinkFlowLists::usesNode(const DiagramItem *node) const
@@ -97,21 +103,23 @@ void VLinkFlowLists::renameNodeInFlows(const DiagramItem *node)
         });
         if (vLine == vLines.cend())
             continue;
-        bool changed = false;
+        bool renamed = false;
         const QList<VLineItems> &paths = vLine->dataPaths;
         if (!paths.isEmpty() && !paths.constFirst().isEmpty()
             && paths.constFirst().constFirst() == node) {
             flow.srcNode = node->nodeName;
-            changed = true;
+            renamed = true;
         }
         for (int i = 0; i < paths.size() && i < flow.dstNodes.size(); ++i) {
             if (!paths.at(i).isEmpty() && paths.at(i).constLast() == node) {
                 flow.dstNodes[i].dstNode = node->nodeName;
-                changed = true;
+                renamed = true;
             }
         }
-        if (changed)
+        if (renamed) {
             emit flowChanged(row);
+            emit changed();
+        }
     }
 }
 
@@ -135,4 +143,5 @@ void VLinkFlowLists::dropPathsThrough(const DiagramItem *node)
         }
     }
     emit vLinesReset();
+    emit changed();
 }

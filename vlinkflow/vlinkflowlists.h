@@ -4,7 +4,7 @@
 // store of them. The main window holds one; the tables show it row for row,
 // the dialogs hand their finished records to it, the input generation and the
 // project file read it. Every change is announced, so that the tables keep
-// row i showing entry i.
+// row i showing entry i, and then announced once more as a change of any kind.
 
 #include "vlinkflowrecords.h"
 
@@ -55,6 +55,8 @@ signals:
     void flowsRemoved(const QList<int> &rows);
     void flowsReset();
     void flowChanged(int row);
+    // After each of the above.
+    void changed();
 
 private:
     QList<VLineInfo> vLines;

@@ -98,38 +98,53 @@ void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowIn
     }
 }
 
-vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists)
+vivivu::InputFileTexts
+vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists, InputItems *written)
 {
     vivivu::InputFileTexts input;
+    InputItems items;
     const QList<QGraphicsItem *> topFirst = scene.items(Qt::DescendingOrder);
     for (auto it = topFirst.crbegin(); it != topFirst.crend(); ++it) {
-        const QGraphicsItem *item = *it;
+        QGraphicsItem *item = *it;
         if (item->type() == DiagramItem::Type) {
-            const auto &node = static_cast<const DiagramItem &>(*item);
-            if (node.diagramType() == DiagramItem::Host)
-                buildHostElement(input.hosts, node);
-            else if (node.diagramType() == DiagramItem::Switch)
-                buildSwitchElement(input.switches, node);
+            auto *node = static_cast<DiagramItem *>(item);
+            if (node->diagramType() == DiagramItem::Host) {
+                buildHostElement(input.hosts, *node);
+                items.hosts.push_back(node);
+            } else if (node->diagramType() == DiagramItem::Switch) {
+                buildSwitchElement(input.switches, *node);
+                items.switches.push_back(node);
+            }
         } else if (item->type() == Arrow::Type) {
-            buildLinkElement(input.links, static_cast<const Arrow &>(*item));
+            auto *link = static_cast<Arrow *>(item);
+            buildLinkElement(input.links, *link);
+            items.links.push_back(link);
         }
     }
+    if (written)
+        *written = std::move(items);
     buildVirtualLinkElements(input.virtualLinks, lists.vLineInfoList());
     buildFlowElements(input.flows, lists.flowInfoList());
     return input;
 }
 
-bool generate_vsk_input(const QGraphicsScene &scene, const VLinkFlowLists &lists, QString *reason)
+bool generate_vsk_input(const QGraphicsScene &scene,
+                        const VLinkFlowLists &lists,
+                        QString *reason,
+                        InputItems *written)
 {
     std::string why;
     const std::string folder = vivivu::workingPath(vivivu::InputFolder);
     int result = -1;
+    InputItems items;
     if (!vivivu::ensureDirectory(folder)) {
         why = "cannot create the folder " + folder;
     } else {
         result = vivivu::writeInputFile(
-            folder + '/' + vivivu::InputFileName, vskInputTexts(scene, lists), why);
+            folder + '/' + vivivu::InputFileName, vskInputTexts(scene, lists, &items), why);
     }
+    if (written)
+        *written = result == 0 ? std::move(items) : InputItems();
     if (result == 0)
         return true;
     qDebug().noquote() << "write vsk_input.xml failed:" << QString::fromStdString(why);
@@ -161,8 +176,12 @@ QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo
     return names;
 }
 
-bool prepareVskInputForPlanning(const QGraphicsScene &scene, const VLinkFlowLists &lists)
+bool prepareVskInputForPlanning(const QGraphicsScene &scene,
+                                const VLinkFlowLists &lists,
+                                InputItems *written)
 {
+    if (written)
+        *written = InputItems();
     const QStringList unusable = unusableNodeNames(scene, lists.vLineInfoList());
     if (!unusable.isEmpty()) {
         QStringList shown;
@@ -173,7 +192,7 @@ bool prepareVskInputForPlanning(const QGraphicsScene &scene, const VLinkFlowList
                  .arg(shown.join(QStringLiteral("、"))));
         return false;
     }
-    if (!generate_vsk_input(scene, lists)) {
+    if (!generate_vsk_input(scene, lists, nullptr, written)) {
         warn(QStringLiteral("vivivu 预处理"),
              QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"));
         return false;

@@ -9,6 +9,7 @@
 // The build…Element steps each append the texts of one kind to their section
 // of the record.
 
+#include "inputitems.h"
 #include "io/inputxml.h"
 
 #include <QList>
@@ -35,15 +36,21 @@ void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowIn
 
 // The whole record: nodes and links from the bottom of the stacking order up
 // (nodes of kinds other than host and switch left out), then the virtual links
-// and the flows in list order.
-vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists);
+// and the flows in list order. `written`, when given, receives the items
+// behind the record's hosts, switches and links, entry for entry.
+vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene,
+                                     const VLinkFlowLists &lists,
+                                     InputItems *written = nullptr);
 
 // Writes the input file under the current directory, creating its folder when
 // needed; an earlier file is replaced only by a complete one. False, with
-// `reason` set, when it could not be written.
+// `reason` set, when it could not be written. `written`, when given, receives
+// the items written, as vskInputTexts gives them; it is left empty when
+// nothing was written.
 bool generate_vsk_input(const QGraphicsScene &scene,
                         const VLinkFlowLists &lists,
-                        QString *reason = nullptr);
+                        QString *reason = nullptr,
+                        InputItems *written = nullptr);
 
 // The input file names nodes by name and splits data paths at commas: the
 // names of nodes on a virtual link's paths that it cannot tell apart (empty,
@@ -53,5 +60,8 @@ QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo
 
 // What the planning entry does before the engine runs: refuses node names the
 // input cannot carry, then writes the input; either failure is told in a
-// warning box. True when the engine may run.
-bool prepareVskInputForPlanning(const QGraphicsScene &scene, const VLinkFlowLists &lists);
+// warning box. True when the engine may run; `written` then holds the items
+// written, for mapping the engine's failure back to the drawing.
+bool prepareVskInputForPlanning(const QGraphicsScene &scene,
+                                const VLinkFlowLists &lists,
+                                InputItems *written = nullptr);
