@@ -128,7 +128,7 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
             }
             const vivivu::PhaseOutcome &outcome = work.result.outcome;
             if (!offerSearch || work.result.phase != vivivu::Phase::Planning
-                || outcome.code != vivivu::ConflictUnresolved || outcome.cancelled)
+                || outcome.code != vivivu::Unschedulable || outcome.cancelled)
                 return;
             onWindow([&] {
                 progress.setStatusText(QStringLiteral("搜索规划器规划中..."));

@@ -2,9 +2,11 @@
 // starts, with the working input file prepared first.
 
 #include "apptestsupport.h"
+#include "diagramscene.h"
 #include "flowscheduleform.h"
 #include "mainwindow.h"
 #include "planningentries.h"
+#include "topologywindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -75,6 +77,7 @@ private slots:
     void planShownWhenTheDockOpensLater();
     void failedRunShowsNothing();
     void nothingStartsDuringARun();
+    void failedRunOffersTheSearchPlan();
 };
 
 void TestPlanningEntries::chooserLooksAsItShould()
@@ -250,6 +253,44 @@ void TestPlanningEntries::nothingStartsDuringARun()
     QCOMPARE(entries.dadaByUserInput(nullptr), int(PlanningEntries::NotRun));
     QCOMPARE(run.runs, 0);
     QCOMPARE(answer.dialogs.size(), 0);
+}
+
+// The bundled network that conflict resolution cannot plan, opened as a
+// project and planned from the editor: the failure is marked on the drawing
+// and described first in the box, which offers the search planner's plan;
+// taking it ends the run as a success, with the plan shown and the marks gone.
+void TestPlanningEntries::failedRunOffersTheSearchPlan()
+{
+    TestWorkspace workspace;
+    MessageRecorder boxes;
+    MainWindow window({});
+    PromptAnswers answer({QStringLiteral(VIVIVU_EXAMPLES_DIR "/line-tight/line-tight.rypro")});
+    window.handleActionOpenProject();
+    boxes.clear();
+    const DiagramScene &scene = *window.findChild<TopologyWindow *>()->getScence();
+
+    const QString sentence = QStringLiteral("流 5 序号 0 在节点 s3 端口 1 无空闲时隙（窗口 [36,36] 时隙）");
+    QCOMPARE(window.ViVivu(), -3);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("vivivu 流量规划|冲突消解失败，规划终止")});
+    QCOMPARE(boxes.messages()[0].action, QStringLiteral("使用搜索规划器重新规划"));
+    QCOMPARE(boxes.messages()[0].details.section(QLatin1Char('\n'), 0, 0), sentence);
+    const FailureMarks &marks = scene.failureMarks();
+    QVERIFY(marks.node && marks.link);
+    QCOMPARE(marks.node->nodeName, QStringLiteral("s3"));
+    QCOMPARE(marks.node->toolTip(), sentence);
+    QVERIFY(!marks.pathNodes.empty());
+    QVERIFY(!QFile::exists(QStringLiteral("OutputXML/vsk_output.xml")));
+
+    boxes.clear();
+    boxes.chooseAction = true;
+    QCOMPARE(window.ViVivu(), 0);
+    QCOMPARE(boxes.texts(),
+             (QStringList{QStringLiteral("vivivu 流量规划|冲突消解失败，规划终止"),
+                          QStringLiteral("vivivu 流量规划|规划成功")}));
+    QVERIFY(QFile::exists(QStringLiteral("OutputXML/vsk_output.xml")));
+    QVERIFY(scene.failureMarks().empty());
+    window.dadaInfo();
+    QVERIFY(window.findChild<QListWidget *>()->count() > 0);
 }
 
 QTEST_MAIN(TestPlanningEntries)
