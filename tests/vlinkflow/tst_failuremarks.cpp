@@ -140,6 +140,12 @@ FailureRecord withInstances(FailureRecord r, std::vector<vivivu::InstanceId> ins
     return r;
 }
 
+// Flow 2 finds no slot at s1 port 3, on link 2, on its way from h3.
+FailureRecord noFreeSlotAtS1()
+{
+    return withWindow(record(FailureKind::NoFreeSlot, 2, 0, 2, 3, switchAt(0), 2, {FromH3}), 1, 1);
+}
+
 // "node s1 link 2 path h3,h2 links 3": the marked items by name and link index.
 QString describe(const FailureMarks &marks, const InputItems &items)
 {
@@ -298,8 +304,7 @@ private slots:
         const auto row = [](const char *name, FailureRecord r, QString marks, QString sentence) {
             QTest::newRow(name) << KindRow{std::move(r), std::move(marks), std::move(sentence)};
         };
-        const FailureRecord noFreeSlot = withWindow(
-            record(FailureKind::NoFreeSlot, 2, 0, 10, 3, switchAt(0), 2, {FromH3}), 1, 1);
+        const FailureRecord noFreeSlot = noFreeSlotAtS1();
 
         row("no free slot",
             noFreeSlot,
@@ -415,9 +420,7 @@ private slots:
         DiagramItem *h1 = drawing.node("h1");
         DiagramItem *h3 = drawing.node("h3");
         s1->setToolTip("earlier");
-        const FailureMarks marks = failureMarksFor(
-            withWindow(record(FailureKind::NoFreeSlot, 2, 0, 2, 3, switchAt(0), 2, {FromH3}), 1, 1),
-            drawing.items);
+        const FailureMarks marks = failureMarksFor(noFreeSlotAtS1(), drawing.items);
         const QColor red = failingMarkColor();
         const QColor orange = failurePathMarkColor();
 
@@ -492,9 +495,7 @@ private slots:
         DiagramItem *h1 = drawing.node("h1");
         DiagramItem *s1 = drawing.node("s1");
         s1->setToolTip("earlier");
-        scene->showFailureMarks(failureMarksFor(
-            withWindow(record(FailureKind::NoFreeSlot, 2, 0, 2, 3, switchAt(0), 2, {FromH3}), 1, 1),
-            drawing.items));
+        scene->showFailureMarks(failureMarksFor(noFreeSlotAtS1(), drawing.items));
         QVERIFY(!scene->failureMarks().empty());
         QGraphicsView *view = drawing.editor.view();
 
@@ -562,9 +563,7 @@ private slots:
         Drawing drawing;
         DiagramScene *scene = drawing.scene();
         DiagramItem *s1 = drawing.node("s1");
-        const FailureMarks marks = failureMarksFor(
-            withWindow(record(FailureKind::NoFreeSlot, 2, 0, 2, 3, switchAt(0), 2, {FromH3}), 1, 1),
-            drawing.items);
+        const FailureMarks marks = failureMarksFor(noFreeSlotAtS1(), drawing.items);
         drawing.lists.appendVLine(VLineInfo{"1", {VLineItems{drawing.node("h3"), s1}}});
         scene->showFailureMarks(marks);
 
