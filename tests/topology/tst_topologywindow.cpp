@@ -14,6 +14,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -548,6 +549,35 @@ private slots:
         QCOMPARE(editor.view()->transform().m22(), 0.5);
         scaleBox->setCurrentText(QStringLiteral("100%"));
         QCOMPARE(editor.view()->transform(), QTransform());
+    }
+
+    // Scrolled only for a node out of sight, which then lies in the middle.
+    void revealNode()
+    {
+        ShownEditor editor;
+        QGraphicsView *view = editor.view();
+        const auto visible = [view] {
+            return view->mapToScene(view->viewport()->rect()).boundingRect();
+        };
+        const auto scrolled = [view] {
+            return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        };
+        DiagramItem *near = placeNode(editor.scene(), DiagramItem::Host, QPointF(150, 150));
+        DiagramItem *far = placeNode(editor.scene(), DiagramItem::Switch, QPointF(4000, 3000));
+        DiagramScene otherScene(nullptr, nullptr);
+        DiagramItem *elsewhere = placeNode(&otherScene, DiagramItem::Host, QPointF(4000, 3000));
+        const QPoint start = scrolled();
+        QVERIFY(!visible().intersects(far->sceneBoundingRect()));
+
+        editor.window.revealNode(near);
+        editor.window.revealNode(nullptr);
+        editor.window.revealNode(elsewhere);
+        QCOMPARE(scrolled(), start);
+
+        editor.window.revealNode(far);
+        QVERIFY(visible().contains(far->sceneBoundingRect()));
+        const QPointF offCentre = visible().center() - far->sceneBoundingRect().center();
+        QVERIFY2(offCentre.manhattanLength() < 2, qPrintable(QString::number(offCentre.x())));
     }
 
     void backgrounds_data()

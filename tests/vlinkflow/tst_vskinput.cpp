@@ -154,8 +154,13 @@ private slots:
         network.renameNode("h2", "h2b");
 
         QString reason;
-        QVERIFY(generate_vsk_input(*network.window.getScence(), lists, &reason));
+        InputItems items;
+        QVERIFY(generate_vsk_input(*network.window.getScence(), lists, &reason, &items));
         QVERIFY(reason.isEmpty());
+        // The items behind the file's entries, in its order.
+        QCOMPARE(items.hosts, (std::vector<DiagramItem *>{h2, h1}));
+        QCOMPARE(items.switches, std::vector<DiagramItem *>{s1});
+        QCOMPARE(items.links, (std::vector<Arrow *>{up, down}));
 
         const QStringList expected = elementsOf(QFINDTESTDATA("fixtures/editor-input.xml"));
         const QStringList written = elementsOf(inputPath());
@@ -208,10 +213,16 @@ private slots:
         lists.appendVLine(VLineInfo{"vl", {items}});
         MessageRecorder log;
 
-        const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
+        InputItems written;
+        written.links.push_back(nullptr); // an earlier run's
+        const bool planned
+            = prepareVskInputForPlanning(*network.window.getScence(), lists, &written);
 
         QCOMPARE(planned, names.isEmpty());
         QCOMPARE(QFile::exists(inputPath()), planned);
+        QCOMPARE(written.hosts.size() + written.switches.size(),
+                 planned ? size_t(nodes.size()) : size_t(0));
+        QVERIFY(written.links.empty());
         if (planned) {
             QVERIFY(log.messages().isEmpty());
             return;
@@ -244,9 +255,11 @@ private slots:
         VLinkFlowLists lists;
 
         QString reason;
+        InputItems written;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^write vsk_input.xml failed: "));
-        QVERIFY(!generate_vsk_input(*network.window.getScence(), lists, &reason));
+        QVERIFY(!generate_vsk_input(*network.window.getScence(), lists, &reason, &written));
         QVERIFY(!reason.isEmpty());
+        QVERIFY(written.hosts.empty());
 
         MessageRecorder log;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^write vsk_input.xml failed: "));
