@@ -100,8 +100,12 @@ QString MainWindow::showFailureOnDrawing(const vivivu::FailureRecord &failure)
 {
     const FailureMarks marks = failureMarksFor(failure, writtenItems);
     topologyWindow->getScence()->showFailureMarks(marks);
-    if (marks.node)
-        topologyWindow->revealNode(marks.node);
+    // An instance impossible even alone may name no node: its path then shows
+    // where.
+    DiagramItem *shown = marks.node;
+    if (!shown && !marks.pathNodes.empty())
+        shown = marks.pathNodes.front();
+    topologyWindow->revealNode(shown);
     return marks.sentence;
 }
 

@@ -23,6 +23,22 @@ bool isProof(vivivu::FailureKind kind)
            || kind == vivivu::FailureKind::ImpossibleAlone;
 }
 
+// The instances a proof involves, for the details: at most the first
+// `InstancesShown`, then how many there are.
+QString instancesLine(const vivivu::FailureRecord &failure)
+{
+    constexpr size_t InstancesShown = 20;
+    QStringList named;
+    for (size_t i = 0; i < failure.instances.size() && i < InstancesShown; ++i)
+        named << QStringLiteral("流 %1 序号 %2")
+                     .arg(failure.instances[i].flow)
+                     .arg(failure.instances[i].seq);
+    QString line = QStringLiteral("涉及的实例：") + named.join(QStringLiteral("，"));
+    if (failure.instances.size() > InstancesShown)
+        line += QStringLiteral("，…（共 %1 个）").arg(failure.instances.size());
+    return line;
+}
+
 // What the search planner's failed trial adds to the details: its proof, or
 // the limit it reached.
 QStringList trialFailureLines(const vivivu::SearchTrial &trial)
@@ -33,6 +49,8 @@ QStringList trialFailureLines(const vivivu::SearchTrial &trial)
         lines << QStringLiteral("搜索规划器证明不存在可行方案：%1").arg(reason);
     else
         lines << QStringLiteral("搜索规划器未找到可行方案：%1").arg(reason);
+    if (!trial.outcome.failure.instances.empty())
+        lines << instancesLine(trial.outcome.failure);
     for (const std::string &line : trial.explanation)
         lines << QString::fromStdString(line);
     return lines;
@@ -64,6 +82,8 @@ int showOutcome(const vivivu::PlanningRunResult &result,
         details << sentence;
     if (!outcome.reason.empty())
         details << QString::fromStdString(outcome.reason);
+    if (isProof(outcome.failure.kind) && !outcome.failure.instances.empty())
+        details << instancesLine(outcome.failure);
     for (const std::string &warning : outcome.warnings)
         details << QString::fromStdString(warning);
     const bool planOffered = trial && trial->outcome.code == vivivu::Success && trial->writePlan;

@@ -295,6 +295,7 @@ private slots:
         QTest::newRow("proof") << -3 << false << -3 << QStringList{failed}
                                << details
                                       + "\n搜索规划器证明不存在可行方案：port overload\n"
+                                        "涉及的实例：流 1 序号 0，流 2 序号 0\n"
                                         "2 instances need 1 slot";
     }
 
@@ -324,6 +325,7 @@ private slots:
                 } else {
                     trial.outcome.reason = "port overload";
                     trial.outcome.failure.kind = vivivu::FailureKind::PortOverload;
+                    trial.outcome.failure.instances = {{1, 0}, {2, 0}};
                     trial.explanation = {"2 instances need 1 slot"};
                 }
                 return trial;
