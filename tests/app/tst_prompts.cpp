@@ -100,6 +100,48 @@ private slots:
         QCOMPARE(buttons, buttonCount);
     }
 
+    // A box with an action beside OK: OK stays the default, and the answer
+    // says which of the two was pressed.
+    void actionBox_data()
+    {
+        QTest::addColumn<bool>("pressAction");
+        QTest::newRow("action") << true;
+        QTest::newRow("OK") << false;
+    }
+
+    void actionBox()
+    {
+        QFETCH(bool, pressAction);
+        QStringList buttonTexts;
+        bool okIsDefault = false;
+        ModalAnswer answer([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons())
+                buttonTexts << button->text();
+            okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+            QAbstractButton *pressed = box->button(QMessageBox::Ok);
+            for (QAbstractButton *button : box->buttons())
+                if (pressAction && box->buttonRole(button) == QMessageBox::ActionRole)
+                    pressed = button;
+            pressed->click();
+        });
+
+        MessageRequest request;
+        request.icon = QMessageBox::Warning;
+        request.title = QStringLiteral("vivivu 流量规划");
+        request.text = QStringLiteral("冲突消解失败，规划终止");
+        request.action = QStringLiteral("使用搜索规划器重新规划");
+        const bool chosen = Prompts::showMessage(request);
+
+        QVERIFY2(answer.cameUp, "no modal box came up");
+        QCOMPARE(buttonTexts.size(), 2);
+        QVERIFY(buttonTexts.contains(request.action));
+        QVERIFY(okIsDefault);
+        QCOMPARE(chosen, pressAction);
+    }
+
     void fileDialog_data()
     {
         QTest::addColumn<int>("kind");
