@@ -1,12 +1,12 @@
 #include "mainwindow.h"
 
 #include "appidentity.h"
-#include "diagramscene.h"
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
+#include "diagramscene.h"
+#include "failuremarks.h"
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
-#include "failuremarks.h"
 #include "flowtablepanel.h"
 #include "resultview.h"
 #include "topologywindow.h"
@@ -33,19 +33,17 @@ const QSize DefaultSize(800, 600);
 
 MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *parent)
     : QMainWindow(parent)
-    , planningDriver([](const vivivu::PlannerOptions &options) {
-        return vivivu::enginePhases(options);
-    })
-    , planningEntries(
-          {[this] {
-               return prepareVskInputForPlanning(
-                   *topologyWindow->getScence(), editorLists, &writtenItems);
-           },
-           [this](PlanningSource source) { return callAlgorithm(source); },
-           [this] { showPlan(false); },
-           [this] {
-               return planningDriver.isRunning();
-           }})
+    , planningDriver(
+          [](const vivivu::PlannerOptions &options) { return vivivu::enginePhases(options); })
+    , planningEntries({[this] {
+                           return prepareVskInputForPlanning(
+                               *topologyWindow->getScence(), editorLists, &writtenItems);
+                       },
+                       [this](PlanningSource source) { return callAlgorithm(source); },
+                       [this] { showPlan(false); },
+                       [this] {
+                           return planningDriver.isRunning();
+                       }})
     , interchange({[this] { return !planningDriver.isRunning(); },
                    [this] {
                        showPlan(true);

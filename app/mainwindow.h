@@ -7,10 +7,10 @@
 // window settings. It has no parent; the splash creates it and it lives until
 // the process ends.
 
+#include "inputitems.h"
 #include "interchangeworkflow.h"
 #include "planmodel.h"
 #include "planningdriver.h"
-#include "inputitems.h"
 #include "planningentries.h"
 #include "projectworkflow.h"
 #include "vlinkflowlists.h"

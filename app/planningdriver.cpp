@@ -93,16 +93,15 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
 
     WorkerRun work;
     vivivu::PlannerOptions options;
-    options.kind = request.search ? vivivu::PlannerKind::Search
-                                  : vivivu::PlannerKind::ConflictResolution;
+    options.kind
+        = request.search ? vivivu::PlannerKind::Search : vivivu::PlannerKind::ConflictResolution;
     options.cancel = &work.cancel;
     const vivivu::PlanningPhases runPhases = phases(options);
     const bool offerSearch = request.showFailure && !request.search && runPhases.trySearch;
 
     PlanningProgressDialog progress(statusBar.window());
-    QObject::connect(&progress, &PlanningProgressDialog::cancelRequested, [&work] {
-        work.cancel = true;
-    });
+    QObject::connect(
+        &progress, &PlanningProgressDialog::cancelRequested, [&work] { work.cancel = true; });
     // The worker waits until the window shows what it reached.
     const auto onWindow = [&progress](const std::function<void()> &show) {
         QMetaObject::invokeMethod(&progress, show, Qt::BlockingQueuedConnection);
@@ -114,8 +113,8 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
                 work.result = vivivu::runPlanning(runPhases, [&](vivivu::RunStep step) {
                     if (step == vivivu::RunStep::PlanningStarts)
                         work.phase = vivivu::Phase::Planning;
-                    const bool cancellable = request.search
-                                             && step == vivivu::RunStep::PlanningStarts;
+                    const bool cancellable
+                        = request.search && step == vivivu::RunStep::PlanningStarts;
                     onWindow([&] {
                         statusBar.showMessage(statusText(step));
                         progress.setStatusText(statusText(step));
@@ -156,5 +155,9 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
     if (request.showFailure && outcome.failure.failed())
         sentence = request.showFailure(outcome.failure);
     const bool trialCancelled = work.trial && work.trial->outcome.cancelled;
-    return showOutcome(work.result, sentence, trialCancelled ? nullptr : work.trial ? &*work.trial : nullptr);
+    return showOutcome(work.result,
+                       sentence,
+                       trialCancelled ? nullptr
+                       : work.trial   ? &*work.trial
+                                      : nullptr);
 }

@@ -88,12 +88,15 @@ const QString MinimalInput
 // A driver whose runs all use `phases`, whatever the options.
 PlanningDriver::PhaseFactory fixed(const vivivu::PlanningPhases &phases)
 {
-    return [phases](const vivivu::PlannerOptions &) { return phases; };
+    return [phases](const vivivu::PlannerOptions &) {
+        return phases;
+    };
 }
 
 vivivu::PhaseOutcome noFreeSlot()
 {
-    vivivu::PhaseOutcome outcome(vivivu::Unschedulable, "flow 5 seq 0 at node 9 port 1: no free slot");
+    vivivu::PhaseOutcome outcome(vivivu::Unschedulable,
+                                 "flow 5 seq 0 at node 9 port 1: no free slot");
     outcome.failure.kind = vivivu::FailureKind::NoFreeSlot;
     return outcome;
 }
@@ -201,20 +204,18 @@ private slots:
         PlanningDriver *driverInUse = nullptr;
         // The phase runs on the worker; the second start reaches the
         // driver through the window's events, as a click would.
-        PlanningDriver driver(fixed({[&] {
-                                         ++preprocessingRuns;
-                                         if (preprocessingRuns == 1)
-                                             QMetaObject::invokeMethod(
-                                                 &statusBar,
-                                                 [&] {
-                                                     nestedResult
-                                                         = driverInUse->run(statusBar, {});
-                                                 },
-                                                 Qt::BlockingQueuedConnection);
-                                         return vivivu::PhaseOutcome{};
-                                     },
-                                     [] { return vivivu::PhaseOutcome{}; },
-                                     {}}));
+        PlanningDriver driver(
+            fixed({[&] {
+                       ++preprocessingRuns;
+                       if (preprocessingRuns == 1)
+                           QMetaObject::invokeMethod(
+                               &statusBar,
+                               [&] { nestedResult = driverInUse->run(statusBar, {}); },
+                               Qt::BlockingQueuedConnection);
+                       return vivivu::PhaseOutcome{};
+                   },
+                   [] { return vivivu::PhaseOutcome{}; },
+                   {}}));
         driverInUse = &driver;
 
         QCOMPARE(driver.run(statusBar, {}), 0);
@@ -343,7 +344,8 @@ private slots:
         const MessageRequest &failure = recorder.messages().first();
         QCOMPARE(failure.details, details);
         QCOMPARE(failure.icon, QMessageBox::Warning);
-        QCOMPARE(failure.action, trialCode == 0 ? QStringLiteral("使用搜索规划器重新规划") : QString());
+        QCOMPARE(failure.action,
+                 trialCode == 0 ? QStringLiteral("使用搜索规划器重新规划") : QString());
         QCOMPARE(planWrites, take ? 1 : 0);
         QCOMPARE(described, QVector<vivivu::FailureKind>{vivivu::FailureKind::NoFreeSlot});
 

@@ -269,7 +269,8 @@ void TestPlanningEntries::failedRunOffersTheSearchPlan()
     boxes.clear();
     const DiagramScene &scene = *window.findChild<TopologyWindow *>()->getScence();
 
-    const QString sentence = QStringLiteral("流 5 序号 0 在节点 s3 端口 1 无空闲时隙（窗口 [36,36] 时隙）");
+    const QString sentence
+        = QStringLiteral("流 5 序号 0 在节点 s3 端口 1 无空闲时隙（窗口 [36,36] 时隙）");
     QCOMPARE(window.ViVivu(), -3);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("vivivu 流量规划|冲突消解失败，规划终止")});
     QCOMPARE(boxes.messages()[0].action, QStringLiteral("使用搜索规划器重新规划"));
