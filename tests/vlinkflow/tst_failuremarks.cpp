@@ -212,17 +212,7 @@ bool noItemMarked(const QGraphicsScene *scene)
 
 FlowInfo flow(const QString &id, const QString &vLineId, const QString &talker)
 {
-    FlowInfo f;
-    f.flowType = "TT";
-    f.flowId = id;
-    f.flowPeriod = "1000";
-    f.flowSize = "64";
-    f.vLineId = vLineId;
-    f.srcNode = talker;
-    f.sendWindowLow = "0";
-    f.sendWindowHigh = "200";
-    f.dstNodes = {DstNodeInfo{"h2", "0", "400"}};
-    return f;
+    return ttFlow(id, vLineId, talker, "200", {DstNodeInfo{"h2", "0", "400"}});
 }
 
 struct KindRow

@@ -65,19 +65,11 @@ struct Workbench
     void
     addFlow(const QString &id, const QString &vLineId, const QString &src, const QStringList &dsts)
     {
-        FlowInfo flow;
-        flow.flowType = "TT";
-        flow.flowId = id;
-        flow.flowPeriod = "1000";
-        flow.flowSize = "64";
-        flow.vLineId = vLineId;
-        flow.srcNode = src;
-        flow.sendWindowLow = "0";
-        flow.sendWindowHigh = "500";
+        QList<DstNodeInfo> listeners;
         for (int i = 0; i < dsts.size(); ++i)
-            flow.dstNodes.append(
+            listeners.append(
                 DstNodeInfo{dsts.at(i), QString::number(i), QString::number(900 + i)});
-        editor.addFlowEditorTableItem(flow);
+        editor.addFlowEditorTableItem(ttFlow(id, vLineId, src, "500", listeners));
     }
 
     QTableWidget *vLineTable() const { return editor.vLineTable(); }

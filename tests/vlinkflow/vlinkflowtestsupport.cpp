@@ -122,3 +122,22 @@ void processDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+FlowInfo ttFlow(const QString &id,
+                const QString &vLineId,
+                const QString &talker,
+                const QString &sendHigh,
+                const QList<DstNodeInfo> &listeners)
+{
+    FlowInfo flow;
+    flow.flowType = "TT";
+    flow.flowId = id;
+    flow.flowPeriod = "1000";
+    flow.flowSize = "64";
+    flow.vLineId = vLineId;
+    flow.srcNode = talker;
+    flow.sendWindowLow = "0";
+    flow.sendWindowHigh = sendHigh;
+    flow.dstNodes = listeners;
+    return flow;
+}

@@ -6,6 +6,7 @@
 
 #include "guitestsupport.h"
 #include "topologywindow.h"
+#include "vlinkflowrecords.h"
 
 #include <QApplication>
 #include <QHash>
@@ -40,6 +41,13 @@ struct Network
     TopologyWindow window;
     QHash<QString, DiagramItem *> nodes;
 };
+
+// A time-triggered flow of 64 bytes every 1000 us, sent in [0, sendHigh].
+FlowInfo ttFlow(const QString &id,
+                const QString &vLineId,
+                const QString &talker,
+                const QString &sendHigh,
+                const QList<DstNodeInfo> &listeners);
 
 // Renames the node in its property dialog, opened by the window as the user
 // opens it.
