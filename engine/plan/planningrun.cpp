@@ -51,6 +51,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         }
         PhaseOutcome outcome(code, planner.reason, waitWarnings(planner.waits, WarningLines));
         outcome.failure = std::move(planner.failure);
+        outcome.cancelled = planner.cancelled;
         if (*input)
             (*input)->resolve(outcome.failure);
         input->reset();

@@ -37,6 +37,8 @@ struct PhaseOutcome
     // preprocessing's, and for planning's after a run from the input file (not
     // from an intermediate file, whose input the run never saw).
     FailureRecord failure;
+    // Planning's search was cancelled (code -3, no plan, `failure` empty).
+    bool cancelled = false;
 };
 
 // The warning lines a phase reports: the first frames that wait too long.
