@@ -53,8 +53,7 @@ public:
     // Resets the object (all but `options`), then runs the whole phase.
     // Returns 0, -1 (unreadable intermediate file), -2 (no intermediate file),
     // -3 (no conflict-free plan, or the search cancelled) or -4 (the plan file
-    // could not be written);
-    // `reason` then says why.
+    // could not be written); `reason` then says why.
     int run();
 
     PlannerOptions options;
