@@ -41,7 +41,8 @@ void pathSet(std::vector<int32_t> &links, int32_t start, int32_t end, int32_t to
 
 bool AllDifferentBounds::narrow(std::vector<SlotRange> &ranges, const SearchDeadline *until)
 {
-    deadline = until;
+    // A port of fewer ranges is narrowed in well under a millisecond.
+    deadline = ranges.size() >= DeadlineStride ? until : nullptr;
     stopped = false;
     calls = 0;
     if (ranges.size() < 2)

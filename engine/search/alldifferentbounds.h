@@ -37,10 +37,10 @@ public:
     // Narrows every range to the slots it can take in some assignment of
     // distinct slots to all ranges. Returns false when there is no such
     // assignment (the ranges are then partly narrowed). Ranges must not be
-    // empty. With a deadline it also stops, returning false with interrupted()
-    // true, once the deadline passes: it looks between its sorts and scans and
-    // every few thousand ranges within a scan (a port of half a million
-    // ranges takes more than a tenth of a second).
+    // empty. Over a few thousand ranges or more, a deadline also stops it,
+    // returning false with interrupted() true: it looks between its sorts and
+    // scans and every few thousand ranges within a scan (a port of half a
+    // million ranges takes more than a tenth of a second).
     bool narrow(std::vector<SlotRange> &ranges, const SearchDeadline *deadline = nullptr);
     // Whether the last narrow() stopped at its deadline.
     bool interrupted() const { return stopped; }

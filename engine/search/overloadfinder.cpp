@@ -95,6 +95,9 @@ IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals,
     IntervalOverload result;
     if (intervals.empty() || maxLength < 1)
         return result;
+    // Fewer intervals take well under a millisecond.
+    if (intervals.size() < DeadlineStride)
+        deadline = nullptr;
     std::vector<int64_t> starts;
     starts.reserve(intervals.size());
     for (const SlotInterval &i : intervals)

@@ -30,9 +30,10 @@ struct IntervalOverload
 
 // The interval [first, last] of at most `maxLength` slots whose count of
 // intervals inside exceeds its length the most; among those the shortest, then
-// the earliest. Count 0 when no interval is overloaded. With a deadline it
-// looks at it after its sorts and every few thousand intervals of its sweep,
-// and gives up with count 0 once it has passed (the caller looks again).
+// the earliest. Count 0 when no interval is overloaded. Over a few thousand
+// intervals or more it looks at the deadline, if any, after its sorts and
+// every few thousand intervals of its sweep, and gives up with count 0 once
+// it has passed (the caller looks again).
 IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals,
                                     int64_t maxLength = std::numeric_limits<int64_t>::max(),
                                     const SearchDeadline *deadline = nullptr);

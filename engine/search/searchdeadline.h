@@ -5,10 +5,11 @@
 // propagation of one port or instance, a proof over one port, a placement)
 // looks at it, and so do the loops inside a step that grow with the network
 // (building the model, narrowing a port of many hops, weighing the slots of a
-// placement), every few thousand items. No stretch between two looks takes
-// more than a few milliseconds on networks within the preprocessing bounds,
-// so the phase ends within a tenth of the limit after it, and soon after the
-// flag is set.
+// placement), every few thousand items. Between two looks the search spends
+// a few milliseconds at most on networks of tens of thousands of instances
+// (a few tens in a sort over a port of hundreds of thousands of hops), so the
+// phase ends within a tenth of the limit after it, and soon after the flag is
+// set.
 
 #include <atomic>
 #include <chrono>
