@@ -7,8 +7,9 @@
 // moments spread over that time (every part of it: building the model, the
 // proofs, propagation, choosing the slots to try, placing), each time from
 // the flag to the return of planBySearch. Where the search places, the whole
-// planning run is cancelled as the desktop program cancels it: a while after
-// the first progress report, from the flag to the return of the run.
+// planning run is cancelled as a program that plans on a worker thread would
+// cancel it: a while after the first progress report, timed from the flag to
+// the return of the run.
 
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
