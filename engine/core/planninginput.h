@@ -35,6 +35,9 @@ struct PlanningOutcome
     // Transmitting ports, and iterations (search: placements).
     uint64_t portCount = 0;
     uint64_t iterations = 0;
+    // The search was cancelled by its caller: planning ends without a plan,
+    // and the failure record stays empty (nothing is wrong with the network).
+    bool cancelled = false;
 };
 
 } // namespace vivivu

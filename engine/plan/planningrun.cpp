@@ -51,6 +51,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         }
         PhaseOutcome outcome(code, planner.reason, waitWarnings(planner.waits, WarningLines));
         outcome.failure = std::move(planner.failure);
+        outcome.cancelled = planner.cancelled;
         if (*input)
             (*input)->resolve(outcome.failure);
         input->reset();
@@ -64,6 +65,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         SearchTrial trial;
         trial.outcome = PhaseOutcome(planner->run(), planner->reason, {});
         trial.outcome.failure = std::move(planner->failure);
+        trial.outcome.cancelled = planner->cancelled;
         trial.explanation = planner->explanation;
         if (trial.outcome.code == Success)
             trial.writePlan = [planner]() -> PhaseOutcome {

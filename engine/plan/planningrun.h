@@ -37,7 +37,7 @@ struct PhaseOutcome
     // preprocessing's, and for planning's after a run from the input file (not
     // from an intermediate file, whose input the run never saw).
     FailureRecord failure;
-    // The user stopped the run.
+    // Planning's search was cancelled (code -3, no plan, `failure` empty).
     bool cancelled = false;
 };
 

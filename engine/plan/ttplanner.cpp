@@ -20,10 +20,17 @@ int TTPlanner::run()
     const PlanningInput input{TTStreamInstanceList, maxSlot, bufferBound, schedCycle, slotLen};
     PlanningOutcome outcome;
     int planned;
-    if (options.kind == PlannerKind::Search)
-        planned = planBySearch(input, {options.timeLimitSeconds, options.stepLimit}, outcome);
-    else
+    if (options.kind == PlannerKind::Search) {
+        SearchBudget budget;
+        budget.seconds = options.timeLimitSeconds;
+        budget.steps = options.stepLimit;
+        budget.cancel = options.cancel;
+        budget.progress = options.progress;
+        planned = planBySearch(input, budget, outcome);
+    } else {
         planned = ConflictDegreeLoop(input, outcome).run();
+    }
+    cancelled = outcome.cancelled;
     reason = std::move(outcome.reason);
     failure = std::move(outcome.failure);
     explanation = std::move(outcome.explanation);

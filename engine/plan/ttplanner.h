@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,19 @@ struct PlannerOptions
     uint64_t stepLimit = 0;
     // False: plan and check, but leave the plan file alone.
     bool writePlan = true;
-    // Set from another thread to stop a search; planning then ends with -3.
+    // The search ends soon after another thread sets this flag: planning then
+    // returns -3 with `cancelled` set and writes no plan. The search looks at
+    // it wherever it looks at its time limit, from the start of the search on
+    // (reading the intermediate file before it, and checking and writing a
+    // plan it found, go on to their end). Conflict resolution is not
+    // cancellable and never looks at it.
     const std::atomic<bool> *cancel = nullptr;
+    // Told the search's placements so far, on the thread that runs the
+    // planner, from within the search: once when it starts placing (0, after
+    // propagation and the proofs) and then after every 1024 placements (about
+    // a millisecond apart on ordinary networks, more where a placement weighs
+    // wide windows). Conflict resolution never calls it.
+    std::function<void(uint64_t placements)> progress;
 };
 
 class TTPlanner
@@ -40,8 +52,8 @@ class TTPlanner
 public:
     // Resets the object (all but `options`), then runs the whole phase.
     // Returns 0, -1 (unreadable intermediate file), -2 (no intermediate file),
-    // -3 (no conflict-free plan) or -4 (the plan file could not be written);
-    // `reason` then says why.
+    // -3 (no conflict-free plan, or the search cancelled) or -4 (the plan file
+    // could not be written); `reason` then says why.
     int run();
 
     PlannerOptions options;
@@ -54,6 +66,9 @@ public:
 
     // Why the phase failed; empty after success.
     std::string reason;
+    // The search was cancelled through `options.cancel` (-3, reason "planning
+    // cancelled", `failure` empty: not a failure of the network).
+    bool cancelled = false;
     // A failure of -3 as a record, with the paths and peer from the instances
     // as read; its positions unresolved (the planning run resolves them).
     FailureRecord failure;

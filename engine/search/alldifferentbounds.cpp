@@ -3,6 +3,7 @@
 #include "search/overloadfinder.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace vivivu {
@@ -38,12 +39,26 @@ void pathSet(std::vector<int32_t> &links, int32_t start, int32_t end, int32_t to
 
 } // namespace
 
-bool AllDifferentBounds::narrow(std::vector<SlotRange> &ranges)
+bool AllDifferentBounds::narrow(std::vector<SlotRange> &ranges, const SearchDeadline *until)
 {
+    // A port of fewer ranges is narrowed in well under a millisecond.
+    deadline = ranges.size() >= DeadlineStride ? until : nullptr;
+    stopped = false;
+    calls = 0;
     if (ranges.size() < 2)
         return true;
     sortBounds(ranges);
-    return filterLower(ranges) && filterUpper(ranges);
+    if (late(true))
+        return false;
+    return filterLower(ranges) && !late(true) && filterUpper(ranges);
+}
+
+bool AllDifferentBounds::late(bool now)
+{
+    if (stopped || !deadline || (!now && ++calls % DeadlineStride != 0))
+        return stopped;
+    stopped = deadline->passed();
+    return stopped;
 }
 
 void AllDifferentBounds::sortBounds(const std::vector<SlotRange> &ranges)
@@ -55,6 +70,8 @@ void AllDifferentBounds::sortBounds(const std::vector<SlotRange> &ranges)
     std::sort(byLo.begin(), byLo.end(), [&](uint32_t a, uint32_t b) {
         return ranges[a].lo < ranges[b].lo;
     });
+    if (late(true))
+        return;
     std::sort(byHi.begin(), byHi.end(), [&](uint32_t a, uint32_t b) {
         return ranges[a].hi < ranges[b].hi;
     });
@@ -103,6 +120,8 @@ bool AllDifferentBounds::filterLower(std::vector<SlotRange> &ranges)
         diff[size_t(k)] = bounds[size_t(k)] - bounds[size_t(k - 1)];
     }
     for (const uint32_t r : byHi) {
+        if (late())
+            return false;
         const int32_t x = loRank[r];
         const int32_t y = hiRank[r];
         int32_t z = pathMax(tree, x + 1);
@@ -140,6 +159,8 @@ bool AllDifferentBounds::filterUpper(std::vector<SlotRange> &ranges)
     tree[size_t(top)] = hall[size_t(top)] = top;
     diff[size_t(top)] = 0;
     for (auto it = byLo.rbegin(); it != byLo.rend(); ++it) {
+        if (late())
+            return false;
         const uint32_t r = *it;
         const int32_t x = hiRank[r];
         const int32_t y = loRank[r];
@@ -167,13 +188,14 @@ bool AllDifferentBounds::filterUpper(std::vector<SlotRange> &ranges)
     return true;
 }
 
-SlotOverload findOverload(const std::vector<SlotRange> &ranges)
+SlotOverload findOverload(const std::vector<SlotRange> &ranges, const SearchDeadline *deadline)
 {
     std::vector<SlotInterval> intervals;
     intervals.reserve(ranges.size());
     for (const SlotRange &r : ranges)
         intervals.push_back({r.lo, r.hi});
-    const IntervalOverload found = findMostOverloaded(intervals);
+    const IntervalOverload found
+        = findMostOverloaded(intervals, std::numeric_limits<int64_t>::max(), deadline);
     return {int32_t(found.first), int32_t(found.last), uint32_t(found.count)};
 }
 

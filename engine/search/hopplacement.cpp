@@ -8,8 +8,10 @@ namespace vivivu {
 
 namespace {
 
-// Depth-first search visits at most this many nodes per placement.
+// Depth-first search visits at most this many nodes per placement, and looks
+// at the deadline every DeadlineLook of them (a node weighs a hop's slots).
 constexpr uint64_t NodeBound = 100000;
+constexpr uint64_t DeadlineLook = 1024;
 
 // The slots the hop may take given the slot of the hop before it.
 SlotRange afterParent(const SearchModel &m, uint32_t hop, int32_t parentSlot)
@@ -34,10 +36,12 @@ bool HopPlacement::place(const SearchModel &model,
                          uint32_t instance,
                          std::vector<uint64_t> &cost,
                          TieBreakRandom &random,
-                         std::vector<int32_t> &slots)
+                         std::vector<int32_t> &slots,
+                         const SearchDeadline *deadline)
 {
-    return model.forest[instance] ? placeForest(model, instance, cost, random, slots)
-                                  : placeByBranchAndBound(model, instance, cost, random, slots);
+    return model.forest[instance]
+               ? placeForest(model, instance, cost, random, slots)
+               : placeByBranchAndBound(model, instance, cost, random, slots, deadline);
 }
 
 // cost[hop] becomes, for each slot, the cheapest cost of the hop and everything
@@ -111,7 +115,8 @@ bool HopPlacement::placeByBranchAndBound(const SearchModel &model,
                                          uint32_t instance,
                                          const std::vector<uint64_t> &cost,
                                          TieBreakRandom &random,
-                                         std::vector<int32_t> &slots)
+                                         std::vector<int32_t> &slots,
+                                         const SearchDeadline *deadline)
 {
     const uint32_t end = model.hopBegin[instance + 1];
     const uint32_t firstGap = model.gapBegin[instance];
@@ -140,6 +145,10 @@ bool HopPlacement::placeByBranchAndBound(const SearchModel &model,
     const std::function<void(uint32_t, uint64_t)> visit = [&](uint32_t hop, uint64_t spent) {
         if (spent >= bestCost || ++nodes > NodeBound)
             return;
+        if (deadline && nodes % DeadlineLook == 0 && deadline->passed()) {
+            nodes = NodeBound;
+            return;
+        }
         if (hop == end) {
             bestCost = spent;
             best = current;

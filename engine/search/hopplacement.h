@@ -8,6 +8,7 @@
 // the slots of the ranges; other shapes (paths that meet again) are searched
 // depth first with a bound on the cost and on the nodes visited.
 
+#include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 #include "search/tiebreakrandom.h"
 
@@ -31,11 +32,14 @@ public:
     // the instance, ties broken by `random`. `cost` is laid out by the last
     // call of layout() for this instance and is used up. False when there is
     // no placement (or none within the node bound of the depth-first search).
+    // The depth-first search also ends, with the best placement it has seen,
+    // once the deadline (if any) passes; it looks every thousand nodes.
     bool place(const SearchModel &model,
                uint32_t instance,
                std::vector<uint64_t> &cost,
                TieBreakRandom &random,
-               std::vector<int32_t> &slots);
+               std::vector<int32_t> &slots,
+               const SearchDeadline *deadline = nullptr);
 
 private:
     bool placeForest(const SearchModel &model,
@@ -48,7 +52,8 @@ private:
                                uint32_t instance,
                                const std::vector<uint64_t> &cost,
                                TieBreakRandom &random,
-                               std::vector<int32_t> &slots);
+                               std::vector<int32_t> &slots,
+                               const SearchDeadline *deadline);
 
     uint32_t first = 0; // the instance's first hop
     std::vector<uint32_t> costBegin;

@@ -88,21 +88,30 @@ private:
 
 } // namespace
 
-IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals, int64_t maxLength)
+IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals,
+                                    int64_t maxLength,
+                                    const SearchDeadline *deadline)
 {
     IntervalOverload result;
     if (intervals.empty() || maxLength < 1)
         return result;
+    // Fewer intervals take well under a millisecond.
+    if (intervals.size() < DeadlineStride)
+        deadline = nullptr;
     std::vector<int64_t> starts;
     starts.reserve(intervals.size());
     for (const SlotInterval &i : intervals)
         starts.push_back(i.lo);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    if (deadline && deadline->passed())
+        return {};
     std::vector<SlotInterval> byHi = intervals;
     std::sort(byHi.begin(), byHi.end(), [](const SlotInterval &a, const SlotInterval &b) {
         return a.hi < b.hi;
     });
+    if (deadline && deadline->passed())
+        return {};
 
     // After the intervals ending at or before `last` are added, candidate
     // `first` holds (intervals inside [first, last]) + first, so the margin of
@@ -110,6 +119,8 @@ IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals, 
     StartTree tree(starts);
     int64_t bestExcess = 0;
     for (size_t k = 0; k < byHi.size(); ++k) {
+        if (deadline && (k + 1) % DeadlineStride == 0 && deadline->passed())
+            return {};
         const size_t lo
             = size_t(std::lower_bound(starts.begin(), starts.end(), byHi[k].lo) - starts.begin());
         tree.add(0, lo);

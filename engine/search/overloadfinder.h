@@ -5,6 +5,8 @@
 // the ends with a segment tree over the starts finds it in O(n log n), so the
 // reason of a crowded port costs no more than its propagation.
 
+#include "search/searchdeadline.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -28,8 +30,12 @@ struct IntervalOverload
 
 // The interval [first, last] of at most `maxLength` slots whose count of
 // intervals inside exceeds its length the most; among those the shortest, then
-// the earliest. Count 0 when no interval is overloaded.
+// the earliest. Count 0 when no interval is overloaded. Over a few thousand
+// intervals or more it looks at the deadline, if any, after its sorts and
+// every few thousand intervals of its sweep, and gives up with count 0 once
+// it has passed (the caller looks again).
 IntervalOverload findMostOverloaded(const std::vector<SlotInterval> &intervals,
-                                    int64_t maxLength = std::numeric_limits<int64_t>::max());
+                                    int64_t maxLength = std::numeric_limits<int64_t>::max(),
+                                    const SearchDeadline *deadline = nullptr);
 
 } // namespace vivivu

@@ -57,6 +57,8 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
     for (uint32_t i = 0; i < m.instanceCount(); ++i)
         enqueue(i);
     while (!queue.empty()) {
+        if (limits.progress && outcome.steps % ProgressStride == 0)
+            limits.progress(outcome.steps);
         if (outcome.steps >= limits.steps)
             break;
         if (limits.deadline && limits.deadline->passed()) {
@@ -67,9 +69,15 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
         const uint32_t instance = queue.back().second;
         queue.pop_back();
         ++outcome.steps;
-        if (!place(instance, slots, outcome)) {
-            outcome.unplaceable = instance;
+        if (!place(instance, slots, outcome, limits.deadline)) {
             enqueue(instance);
+            if (limits.deadline && limits.deadline->passed()) {
+                // Interrupted while it weighed the slots: not a placement.
+                --outcome.steps;
+                outcome.outOfTime = true;
+            } else {
+                outcome.unplaceable = instance;
+            }
             break;
         }
     }
@@ -86,16 +94,24 @@ SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t>
     return outcome;
 }
 
-bool RepairSearch::place(uint32_t instance, std::vector<int32_t> &slots, SearchOutcome &outcome)
+bool RepairSearch::place(uint32_t instance,
+                         std::vector<int32_t> &slots,
+                         SearchOutcome &outcome,
+                         const SearchDeadline *deadline)
 {
     const std::vector<uint32_t> &begin = placement.layout(m, instance);
     cost.resize(begin.back());
     const uint32_t first = m.hopBegin[instance];
     const uint32_t end = m.hopBegin[instance + 1];
+    // A placement weighs up to hundreds of thousands of slots when a port
+    // holds many hops, each a look-up among the port's held slots.
+    uint32_t weighed = 0;
     for (uint32_t hop = first; hop < end; ++hop) {
         const SlotRange r = m.range[hop];
         uint64_t *c = cost.data() + begin[hop - first];
         for (int64_t s = r.lo; s <= r.hi; ++s) {
+            if (deadline && ++weighed % DeadlineStride == 0 && deadline->passed())
+                return false;
             const Meeting meeting = holdersMeeting(m.hopPort[hop], int32_t(s));
             uint64_t price = 0;
             for (uint32_t k = 0; k < meeting.count; ++k)
@@ -103,7 +119,7 @@ bool RepairSearch::place(uint32_t instance, std::vector<int32_t> &slots, SearchO
             c[s - r.lo] = price;
         }
     }
-    if (!placement.place(m, instance, cost, random, slots))
+    if (!placement.place(m, instance, cost, random, slots, deadline))
         return false;
     for (uint32_t hop = first; hop < end; ++hop) {
         const Meeting meeting = holdersMeeting(m.hopPort[hop], slots[hop]);

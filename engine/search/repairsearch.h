@@ -18,23 +18,31 @@
 #include "search/tiebreakrandom.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace vivivu {
 
+// Placements between two progress reports.
+constexpr uint64_t ProgressStride = 1024;
+
 struct SearchLimits
 {
     uint64_t steps = 0; // placements
     double seconds = 0;
-    // The end of the search phase, looked at before every placement.
+    // The end of the search phase, looked at before every placement and
+    // while a placement weighs many slots.
     const SearchDeadline *deadline = nullptr;
+    // Told the placements so far: before the first and after every
+    // ProgressStride of them.
+    std::function<void(uint64_t placements)> progress;
 };
 
 struct SearchOutcome
 {
     bool planned = false;
-    bool outOfTime = false; // the time limit ended it, not the step limit
+    bool outOfTime = false; // the deadline ended it, not the step limit
     // An instance for which the placement found no slots within its bound
     // (paths that meet again, searched depth first); -1 when none.
     int64_t unplaceable = -1;
@@ -62,7 +70,12 @@ private:
         uint32_t instance[2] = {0, 0};
     };
     Meeting holdersMeeting(uint32_t port, int32_t slot) const;
-    bool place(uint32_t instance, std::vector<int32_t> &slots, SearchOutcome &outcome);
+    // False when the instance has no placement, or when the deadline passed
+    // while its slots were weighed; the held slots are then as they were.
+    bool place(uint32_t instance,
+               std::vector<int32_t> &slots,
+               SearchOutcome &outcome,
+               const SearchDeadline *deadline);
     void eject(uint32_t instance, const std::vector<int32_t> &slots, SearchOutcome &outcome);
     void enqueue(uint32_t instance);
 

@@ -1,11 +1,19 @@
 #pragma once
 
-// The time the whole search phase may take, counted from its start. Every
-// step of the search (a propagation of one port or instance, a proof over one
-// port, a placement) looks at it, and no such step takes more than a small
-// part of a second, so the phase ends within a tenth of the limit after it.
+// The end of the search phase: its time limit, counted from its start, or the
+// caller's cancel flag, whichever comes first. Every step of the search (a
+// propagation of one port or instance, a proof over one port, a placement)
+// looks at it, and so do the loops inside a step that grow with the network
+// (building the model, narrowing a port of many hops, weighing the slots of a
+// placement), every few thousand items. Between two looks the search spends
+// a few milliseconds at most on networks of tens of thousands of instances
+// (a few tens in a sort over a port of hundreds of thousands of hops), so the
+// phase ends within a tenth of the limit after it, and soon after the flag is
+// set.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace vivivu {
 
@@ -14,18 +22,28 @@ class SearchDeadline
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit SearchDeadline(double seconds)
+    // `cancel`, when given, is set by another thread to end the search early.
+    explicit SearchDeadline(double seconds, const std::atomic<bool> *cancel = nullptr)
         : limit(seconds)
         , end(Clock::now()
               + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+        , cancel(cancel)
     {}
 
-    bool passed() const { return Clock::now() >= end; }
+    // True once the time is up or the search is cancelled.
+    bool passed() const { return cancelled() || Clock::now() >= end; }
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
     double seconds() const { return limit; }
 
 private:
     double limit;
     Clock::time_point end;
+    const std::atomic<bool> *cancel;
 };
+
+// How many items (instances, ranges, slots) a long loop handles between two
+// looks at the deadline: a look costs a clock read, a few tens of
+// nanoseconds, and a few thousand items take well under a millisecond.
+constexpr uint32_t DeadlineStride = 4096;
 
 } // namespace vivivu

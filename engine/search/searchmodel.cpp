@@ -146,7 +146,8 @@ private:
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
                              int32_t maxSlot,
                              uint16_t bufferBound,
-                             SlotCycle cycle)
+                             SlotCycle cycle,
+                             const SearchDeadline *deadline)
 {
     SearchModel model;
     model.maxSlot = maxSlot;
@@ -155,8 +156,11 @@ SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
     model.hopBegin.push_back(0);
     model.gapBegin.push_back(0);
     ModelBuilder builder(model);
-    for (const TTStreamInstance &instance : instances)
-        builder.addInstance(instance);
+    for (size_t i = 0; i < instances.size(); ++i) {
+        if (deadline && (i + 1) % DeadlineStride == 0 && deadline->passed())
+            return model;
+        builder.addInstance(instances[i]);
+    }
     builder.groupPorts();
     return model;
 }

@@ -10,6 +10,7 @@
 #include "core/slotcycle.h"
 #include "core/ttrecords.h"
 #include "search/alldifferentbounds.h"
+#include "search/searchdeadline.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,10 +79,14 @@ struct SearchModel
     }
 };
 
+// With a deadline it looks at it every few thousand instances and stops once
+// it has passed, leaving the model unfinished: fewer instances than given
+// (instanceCount() tells), the hops not grouped by port.
 SearchModel buildSearchModel(const std::vector<TTStreamInstance> &instances,
                              int32_t maxSlot,
                              uint16_t bufferBound,
-                             SlotCycle cycle = {});
+                             SlotCycle cycle = {},
+                             const SearchDeadline *deadline = nullptr);
 
 // Sets every window to the single slot of its hop (the listener's to its last
 // bridge's), so that the final slots derived from the windows are exactly the

@@ -30,10 +30,20 @@ int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string
     return Unschedulable;
 }
 
-// Narrows every instance along its own gaps; the instances left without a
-// placement even with every port to themselves prove that there is no plan.
+// The caller ended the search: no verdict on the network, so no record.
+int refuseCancelled(PlanningOutcome &outcome)
+{
+    outcome.failure = FailureRecord();
+    outcome.cancelled = true;
+    return refuse(outcome, "planning cancelled");
+}
+
+// The deadline passed before the repair search began: the time limit, or the
+// caller's cancel.
 int refuseOutOfTime(PlanningOutcome &outcome, const SearchDeadline &deadline, const char *during)
 {
+    if (deadline.cancelled())
+        return refuseCancelled(outcome);
     outcome.failure = FailureRecord();
     outcome.failure.kind = FailureKind::Limit;
     return refuse(
@@ -42,6 +52,8 @@ int refuseOutOfTime(PlanningOutcome &outcome, const SearchDeadline &deadline, co
         {"the search placed no instance: the time ran out while it " + std::string(during)});
 }
 
+// Narrows every instance along its own gaps; the instances left without a
+// placement even with every port to themselves prove that there is no plan.
 int proveEachAlone(const std::vector<TTStreamInstance> &instances,
                    SearchModel &model,
                    Propagation &propagation,
@@ -58,7 +70,7 @@ int proveEachAlone(const std::vector<TTStreamInstance> &instances,
         bool possible = true;
         for (uint32_t hop = model.hopBegin[i]; possible && hop < model.hopBegin[i + 1]; ++hop)
             possible = model.range[hop].lo <= model.range[hop].hi;
-        if (possible && propagation.narrowInstance(i, emptyHop))
+        if (possible && propagation.narrowInstance(i, emptyHop, &deadline))
             continue;
         if (impossible.empty())
             firstEmptyHop = emptyHop;
@@ -122,7 +134,9 @@ int proveCyclePositions(const std::vector<TTStreamInstance> &instances,
             arcs.push_back({a, a + width - 1});
             arcs.push_back({a + C, a + C + width - 1});
         }
-        const IntervalOverload overload = findMostOverloaded(arcs, C - 1);
+        const IntervalOverload overload = findMostOverloaded(arcs, C - 1, &deadline);
+        if (deadline.passed())
+            return refuseOutOfTime(outcome, deadline, "compared the ports with the cycle");
         if (overload.count > 0) {
             outcome.failure = cycleOverloadFailure(instances, model, p, overload);
             return refuse(outcome,
@@ -166,9 +180,9 @@ bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
         }
         uint32_t emptyHop = 0;
         if (cut)
-            along.narrowInstance(i, emptyHop);
+            along.narrowInstance(i, emptyHop, &deadline);
     }
-    return true;
+    return !deadline.passed();
 }
 
 } // namespace
@@ -176,10 +190,15 @@ bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
-    const SearchDeadline deadline(budget.seconds);
+    const SearchDeadline deadline(budget.seconds, budget.cancel);
     const std::vector<TTStreamInstance> &instances = input.instances;
-    SearchModel model = buildSearchModel(
-        instances, input.maxSlot, input.bufferBound, SlotCycle(input.schedCycle, input.slotLen));
+    SearchModel model = buildSearchModel(instances,
+                                         input.maxSlot,
+                                         input.bufferBound,
+                                         SlotCycle(input.schedCycle, input.slotLen),
+                                         &deadline);
+    if (model.instanceCount() < instances.size())
+        return refuseOutOfTime(outcome, deadline, "built its model of the slots");
     outcome.portCount = model.ports.size();
     trace("search model:",
           model.instanceCount(),
@@ -220,6 +239,7 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     limits.steps = budget.steps ? budget.steps : defaultStepLimit(instances.size());
     limits.seconds = budget.seconds;
     limits.deadline = &deadline;
+    limits.progress = budget.progress;
     SearchModel candidates = model;
     if (!limitCandidates(candidates, deadline))
         return refuseOutOfTime(outcome, deadline, "chose the slots to try");
@@ -228,6 +248,8 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
     const SearchOutcome found = search.run(limits, slots);
     outcome.iterations = found.steps;
     trace("search:", found.steps, "placements", found.ejections, "ejections");
+    if (!found.planned && found.outOfTime && deadline.cancelled())
+        return refuseCancelled(outcome);
     outcome.failure = found.planned ? FailureRecord() : limitFailure(model, found);
     if (!found.planned)
         return refuse(outcome,

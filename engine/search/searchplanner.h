@@ -11,17 +11,29 @@
 
 #include "core/planninginput.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
 namespace vivivu {
 
 struct SearchBudget
 {
     double seconds = 10;
     uint64_t steps = 0; // placements; 0: a number that grows with the instances
+    // Set by another thread to end the search early; looked at wherever the
+    // time limit is (between placements, during propagation and the proofs).
+    const std::atomic<bool> *cancel = nullptr;
+    // Told the placements so far, on the search's own thread: once when the
+    // repair search starts placing (0), then after every 1024 placements.
+    std::function<void(uint64_t placements)> progress;
 };
 
 // Plans the instances as read from the intermediate file. On success every
 // window holds the single slot of its hop; otherwise -3, with the reason and
-// the details behind it in the outcome.
+// the details behind it in the outcome. A cancelled search ends with -3 and
+// the reason "planning cancelled", `outcome.cancelled` set and no failure
+// record; a verdict found before the search looks at the flag again stands.
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome);
 
 } // namespace vivivu

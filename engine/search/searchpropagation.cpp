@@ -29,7 +29,9 @@ Propagation::Propagation(SearchModel &model)
     , instanceQueued(model.instanceCount(), 0)
 {}
 
-bool Propagation::narrowInstance(uint32_t instance, uint32_t &emptyHop)
+bool Propagation::narrowInstance(uint32_t instance,
+                                 uint32_t &emptyHop,
+                                 const SearchDeadline *deadline)
 {
     const uint32_t firstGap = m.gapBegin[instance];
     const uint32_t endGap = m.gapBegin[instance + 1];
@@ -41,7 +43,14 @@ bool Propagation::narrowInstance(uint32_t instance, uint32_t &emptyHop)
     // round a cycle of gaps that no slots satisfy, one slot per round, for
     // as long as the windows are wide: the instance has no placement.
     const uint32_t hops = m.hopBegin[instance + 1] - m.hopBegin[instance];
+    uint64_t sinceLook = 0;
     for (uint32_t round = 0;; ++round) {
+        sinceLook += endGap - firstGap + hops;
+        if (deadline && sinceLook >= DeadlineStride) {
+            sinceLook = 0;
+            if (deadline->passed())
+                return true;
+        }
         bool changed = false;
         for (uint32_t g = endGap; g-- > firstGap;)
             changed |= tighten(m.range, m.gaps[g]);
@@ -62,7 +71,7 @@ bool Propagation::narrowInstance(uint32_t instance, uint32_t &emptyHop)
     }
 }
 
-bool Propagation::narrowPort(uint32_t port)
+PropagationFailure::Kind Propagation::narrowPort(uint32_t port, const SearchDeadline *deadline)
 {
     ++portNarrowings;
     const uint32_t begin = m.portBegin[port];
@@ -70,8 +79,9 @@ bool Propagation::narrowPort(uint32_t port)
     scratch.clear();
     for (uint32_t k = begin; k < end; ++k)
         scratch.push_back(m.range[m.portHops[k]]);
-    if (!allDifferent.narrow(scratch))
-        return false;
+    if (!allDifferent.narrow(scratch, deadline))
+        return allDifferent.interrupted() ? PropagationFailure::OutOfTime
+                                          : PropagationFailure::PortOverload;
     for (uint32_t k = begin; k < end; ++k) {
         const uint32_t hop = m.portHops[k];
         if (scratch[k - begin].lo != m.range[hop].lo || scratch[k - begin].hi != m.range[hop].hi) {
@@ -79,7 +89,7 @@ bool Propagation::narrowPort(uint32_t port)
             markInstance(m.hopInstance[hop]);
         }
     }
-    return true;
+    return PropagationFailure::None;
 }
 
 void Propagation::markPort(uint32_t port)
@@ -114,13 +124,17 @@ PropagationFailure Propagation::run(const SearchDeadline *deadline)
                 failure.kind = PropagationFailure::OutOfTime;
                 return failure;
             }
-            if (!narrowPort(p)) {
+            failure.kind = narrowPort(p, deadline);
+            if (failure.kind == PropagationFailure::OutOfTime)
+                return failure;
+            if (failure.kind == PropagationFailure::PortOverload) {
                 scratch.clear();
                 for (uint32_t k = m.portBegin[p]; k < m.portBegin[p + 1]; ++k)
                     scratch.push_back(m.range[m.portHops[k]]);
-                failure.kind = PropagationFailure::PortOverload;
                 failure.port = p;
-                failure.overload = findOverload(scratch);
+                failure.overload = findOverload(scratch, deadline);
+                if (deadline && deadline->passed())
+                    failure.kind = PropagationFailure::OutOfTime;
                 return failure;
             }
         }
@@ -134,7 +148,7 @@ PropagationFailure Propagation::run(const SearchDeadline *deadline)
             }
             const uint32_t first = m.hopBegin[i];
             before.assign(m.range.begin() + first, m.range.begin() + m.hopBegin[i + 1]);
-            if (!narrowInstance(i, failure.hop)) {
+            if (!narrowInstance(i, failure.hop, deadline)) {
                 failure.kind = PropagationFailure::EmptyHop;
                 return failure;
             }

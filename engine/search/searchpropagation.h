@@ -30,18 +30,23 @@ public:
     explicit Propagation(SearchModel &model);
 
     // Narrows the ranges of one instance along its gaps until nothing changes.
-    // False when a range empties; `emptyHop` then names it.
-    bool narrowInstance(uint32_t instance, uint32_t &emptyHop);
+    // False when a range empties; `emptyHop` then names it. With a deadline
+    // it also stops, returning true with the ranges partly narrowed, once the
+    // deadline passes (looked at every few thousand gaps, for an instance of
+    // many hops): the caller looks at the deadline before it goes on.
+    bool
+    narrowInstance(uint32_t instance, uint32_t &emptyHop, const SearchDeadline *deadline = nullptr);
 
     // The fixpoint over all instances and ports. Every range must be non-empty
     // and consistent along its instance's gaps. Ends with OutOfTime when the
-    // deadline (if any) passes first.
+    // deadline (if any) passes first; it looks before every port and instance
+    // and within the narrowing of a large one.
     PropagationFailure run(const SearchDeadline *deadline = nullptr);
 
     uint64_t portRuns() const { return portNarrowings; }
 
 private:
-    bool narrowPort(uint32_t port);
+    PropagationFailure::Kind narrowPort(uint32_t port, const SearchDeadline *deadline);
     void markPort(uint32_t port);
     void markInstance(uint32_t instance);
 

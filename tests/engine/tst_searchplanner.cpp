@@ -1,8 +1,8 @@
 // The search planner: small networks that show why the conflict-resolution planner gives
 // up and what the search does instead (a plan, or a proof with its reason),
 // the all-different propagation and the cheapest placement of an instance
-// against brute force, the step limit, determinism, and both planners on
-// generated networks.
+// against brute force, the step limit, cancelling and progress reports,
+// determinism, and both planners on generated networks.
 
 #include "enginetestsupport.h"
 #include "hsfixture.h"
@@ -10,6 +10,7 @@
 #include "io/hsxml.h"
 #include "networkgenerator.h"
 #include "plan/plancheck.h"
+#include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "preprocess/ttpreprocessor.h"
 #include "search/alldifferentbounds.h"
@@ -20,6 +21,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -181,6 +183,43 @@ TTStreamInstance randomInstance(std::mt19937 &random, bool meeting)
     return instance;
 }
 
+// With B = 1 and two slots per talker, the flows pairwise need different
+// talker slots (at node 1, and through equal delays at nodes 12 and 13): an
+// odd cycle with two slots, which no bound on a single port refutes, so the
+// repair search goes on until a limit stops it.
+void writeOddCycle()
+{
+    HsFixture hs;
+    hs.instance(1, 0, {{1, 1, "[0,1]", {bridge(12, 2, "[1,2]")}, 20, 1, "[1,2]", 1}});
+    hs.instance(
+        2,
+        0,
+        {{1, 1, "[0,1]", {bridge(11, 2, "[1,2]"), bridge(13, 2, "[2,3]")}, 21, 1, "[2,3]", 1}});
+    hs.instance(
+        3,
+        0,
+        {{2, 1, "[0,1]", {bridge(12, 2, "[1,2]"), bridge(13, 2, "[2,3]")}, 21, 1, "[2,3]", 1}});
+    hs.write();
+}
+
+// Writes and preprocesses a generated network of 30 flows that the search
+// plans; what went wrong, or an empty text.
+std::string writeMeshNetwork()
+{
+    netgen::NetworkSpec spec;
+    spec.seed = 3;
+    spec.topology = netgen::Topology::Mesh;
+    spec.switches = 5;
+    spec.hostsPerSwitch = 3;
+    spec.flows = 30;
+    spec.multicastFraction = 0.4;
+    std::string error;
+    if (!netgen::writeNetwork(spec, ".", nullptr, &error))
+        return error;
+    TTPreprocessor pre;
+    return pre.run() == 0 ? std::string() : "preprocessing: " + pre.reason;
+}
+
 // The least total cost of the instance's hops over every placement within
 // their ranges and gaps; UINT64_MAX when there is none.
 uint64_t bruteForceCost(const SearchModel &model, const std::vector<std::vector<uint64_t>> &cost)
@@ -221,6 +260,9 @@ private slots:
     void overloadAgreesWithBruteForce();
     void cheapestPlacementAgreesWithBruteForce();
     void givesUpAtTheLimits();
+    void cancelledThroughTheFlag_data();
+    void cancelledThroughTheFlag();
+    void reportsProgressWhilePlacing();
     void samePlanEveryRun();
     void bothPlannersOnGeneratedNetworks();
 };
@@ -581,21 +623,8 @@ void tst_SearchPlanner::cheapestPlacementAgreesWithBruteForce()
 
 void tst_SearchPlanner::givesUpAtTheLimits()
 {
-    // With B = 1 and two slots per talker, the flows pairwise need different
-    // talker slots (at node 1, and through equal delays at nodes 12 and 13): an
-    // odd cycle with two slots, which no bound on a single port refutes.
     ScopedWorkingDirectory wd;
-    HsFixture hs;
-    hs.instance(1, 0, {{1, 1, "[0,1]", {bridge(12, 2, "[1,2]")}, 20, 1, "[1,2]", 1}});
-    hs.instance(
-        2,
-        0,
-        {{1, 1, "[0,1]", {bridge(11, 2, "[1,2]"), bridge(13, 2, "[2,3]")}, 21, 1, "[2,3]", 1}});
-    hs.instance(
-        3,
-        0,
-        {{2, 1, "[0,1]", {bridge(12, 2, "[1,2]"), bridge(13, 2, "[2,3]")}, 21, 1, "[2,3]", 1}});
-    hs.write();
+    writeOddCycle();
 
     TTPlanner planner;
     planner.options.stepLimit = 500;
@@ -618,19 +647,84 @@ void tst_SearchPlanner::givesUpAtTheLimits()
     QCOMPARE(noTime.iterations, uint64_t(0));
 }
 
+void tst_SearchPlanner::cancelledThroughTheFlag_data()
+{
+    QTest::addColumn<bool>("setBeforeTheRun");
+    // Seen by the first look of the search, before any propagation.
+    QTest::newRow("set before the run") << true;
+    // Seen before the first placement.
+    QTest::newRow("set from the first progress report") << false;
+}
+
+void tst_SearchPlanner::cancelledThroughTheFlag()
+{
+    QFETCH(bool, setBeforeTheRun);
+    ScopedWorkingDirectory wd;
+    const std::string written = writeMeshNetwork();
+    QVERIFY2(written.empty(), written.c_str());
+
+    std::atomic<bool> cancel{setBeforeTheRun};
+    std::vector<uint64_t> reports;
+    TTPlanner planner;
+    planner.options.kind = PlannerKind::Search;
+    planner.options.cancel = &cancel;
+    planner.options.progress = [&](uint64_t placements) {
+        reports.push_back(placements);
+        cancel = true;
+    };
+    QCOMPARE(planner.run(), -3);
+    QVERIFY(planner.cancelled);
+    QCOMPARE(planner.reason, std::string("planning cancelled"));
+    QVERIFY(planner.failure.kind == FailureKind::None);
+    QVERIFY(planner.explanation.empty());
+    QCOMPARE(planner.iterations, uint64_t(0));
+    QCOMPARE(reports, setBeforeTheRun ? std::vector<uint64_t>() : std::vector<uint64_t>{0});
+    QVERIFY(!std::filesystem::exists("OutputXML/vsk_output.xml"));
+
+    // run() resets `cancelled`: with the flag down the same planner plans.
+    cancel = false;
+    planner.options.progress = nullptr;
+    QCOMPARE(planner.run(), 0);
+    QVERIFY(!planner.cancelled);
+    QVERIFY(std::filesystem::exists("OutputXML/vsk_output.xml"));
+
+    // The planning run passes it on, and leaves no plan behind.
+    cancel = true;
+    const PlanningRunResult run
+        = runPlanning(enginePhases(planner.options), {}, RunFrom::IntermediateFile);
+    QCOMPARE(run.outcome.code, -3);
+    QVERIFY(run.outcome.cancelled);
+    QCOMPARE(run.outcome.reason, std::string("planning cancelled"));
+    QVERIFY(run.outcome.failure.kind == FailureKind::None);
+    QVERIFY(!std::filesystem::exists("OutputXML/vsk_output.xml"));
+}
+
+void tst_SearchPlanner::reportsProgressWhilePlacing()
+{
+    ScopedWorkingDirectory wd;
+    writeOddCycle();
+    TTPlanner planner;
+    planner.options.stepLimit = 3000;
+    std::vector<uint64_t> reports;
+    planner.options.progress = [&reports](uint64_t placements) {
+        reports.push_back(placements);
+    };
+    QCOMPARE(planWith(planner, PlannerKind::Search), -3);
+    QCOMPARE(planner.iterations, uint64_t(3000));
+    QCOMPARE(reports, (std::vector<uint64_t>{0, 1024, 2048}));
+    QVERIFY(!planner.cancelled);
+
+    // Conflict resolution never reports.
+    reports.clear();
+    QCOMPARE(planWith(planner, PlannerKind::ConflictResolution), -3);
+    QVERIFY(reports.empty());
+}
+
 void tst_SearchPlanner::samePlanEveryRun()
 {
     ScopedWorkingDirectory wd;
-    netgen::NetworkSpec spec;
-    spec.seed = 3;
-    spec.topology = netgen::Topology::Mesh;
-    spec.switches = 5;
-    spec.hostsPerSwitch = 3;
-    spec.flows = 30;
-    spec.multicastFraction = 0.4;
-    std::string error;
-    QVERIFY2(netgen::writeNetwork(spec, ".", nullptr, &error), error.c_str());
-    QCOMPARE(TTPreprocessor().run(), 0);
+    const std::string written = writeMeshNetwork();
+    QVERIFY2(written.empty(), written.c_str());
 
     std::vector<std::string> plans;
     for (int run = 0; run < 2; ++run) {
