@@ -67,8 +67,7 @@ struct Workbench
     {
         QList<DstNodeInfo> listeners;
         for (int i = 0; i < dsts.size(); ++i)
-            listeners.append(
-                DstNodeInfo{dsts.at(i), QString::number(i), QString::number(900 + i)});
+            listeners.append(DstNodeInfo{dsts.at(i), QString::number(i), QString::number(900 + i)});
         editor.addFlowEditorTableItem(ttFlow(id, vLineId, src, "500", listeners));
     }
 
