@@ -328,6 +328,12 @@ bool MainWindow::generate_vsk_input()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The run's worker still writes the working files and its outcome is
+    // still to be shown; the window stays until the run has ended.
+    if (planningDriver.isRunning()) {
+        event->ignore();
+        return;
+    }
     saveWindowSettings();
     event->accept();
 }
