@@ -154,10 +154,7 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
     QString sentence;
     if (request.showFailure && outcome.failure.failed())
         sentence = request.showFailure(outcome.failure);
-    const bool trialCancelled = work.trial && work.trial->outcome.cancelled;
-    return showOutcome(work.result,
-                       sentence,
-                       trialCancelled ? nullptr
-                       : work.trial   ? &*work.trial
-                                      : nullptr);
+    // A trial the user cancelled found nothing to tell.
+    const bool trialEnded = work.trial && !work.trial->outcome.cancelled;
+    return showOutcome(work.result, sentence, trialEnded ? &*work.trial : nullptr);
 }
