@@ -46,7 +46,10 @@ void removeOutputFile(const char *fileName)
 {
     const std::string file = workingPath(OutputFolder) + '/' + fileName;
     std::error_code error;
-    if (fs::is_regular_file(fs::symlink_status(file, error)))
+    // A link to an earlier plan must go too, or the run would leave that plan
+    // behind; the link is removed, never what it points at.
+    const fs::file_status own = fs::symlink_status(file, error);
+    if (fs::is_regular_file(own) || (fs::is_symlink(own) && fs::exists(file, error)))
         fs::remove(file, error);
 }
 

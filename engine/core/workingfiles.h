@@ -27,9 +27,10 @@ bool ensureDirectory(const std::string &path);
 // needed; empty, with `reason` set, when the folder cannot be created.
 std::string outputFilePath(const char *fileName, std::string &reason);
 
-// Removes the named file of the OutputXML folder if it is a regular file; a
-// file that cannot be removed stays, silently (the next phase reports what it
-// finds).
+// Removes the named file of the OutputXML folder if it is a regular file or a
+// link to something that exists (the link itself, not what it points at); a
+// folder of that name is left alone, and a file that cannot be removed stays,
+// silently (the next phase reports what it finds).
 void removeOutputFile(const char *fileName);
 
 } // namespace vivivu

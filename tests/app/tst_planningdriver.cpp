@@ -10,7 +10,9 @@
 #include "planningdriver.h"
 #include "startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -191,6 +193,59 @@ private slots:
             QCOMPARE(planningCalls.first().statusText, PlanningBusy);
         if (failingCode != 0)
             QVERIFY(!QFile::exists(PlanFile));
+    }
+
+    void earlierFilesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("standing"); // what stands under both names
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("file") << QStringLiteral("file") << true;
+        QTest::newRow("link to an earlier plan") << QStringLiteral("link") << true;
+        QTest::newRow("folder") << QStringLiteral("folder") << false;
+    }
+
+    // What stands under the names of the intermediate and plan files is gone
+    // before the first phase starts, a link to an earlier plan included (the
+    // file it points at stays); only a folder is left alone.
+    void earlierFilesAreRemoved()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, removed);
+        TestWorkspace workspace;
+        workspace.writeFile(QStringLiteral("elsewhere/plan.xml"), "earlier plan");
+        const QString earlierPlan = workspace.filePath(QStringLiteral("elsewhere/plan.xml"));
+        const QStringList names{HsFile, PlanFile};
+        QVERIFY(QDir().mkpath(QStringLiteral("OutputXML")));
+        for (const QString &name : names) {
+            if (standing == QLatin1String("file"))
+                workspace.writeFile(name, "earlier");
+            else if (standing == QLatin1String("link"))
+                QVERIFY(QFile::link(earlierPlan, name));
+            else
+                QVERIFY(QDir().mkpath(name));
+        }
+        const auto standingNames = [&names] {
+            QStringList found;
+            for (const QString &name : names) {
+                if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+                    found << name;
+            }
+            return found;
+        };
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+        QStringList atPreprocessing;
+        PlanningDriver driver(fixed({[&] {
+                                         atPreprocessing = standingNames();
+                                         return fakeOutcome(-1);
+                                     },
+                                     [] { return fakeOutcome(0); },
+                                     {}}));
+
+        QCOMPARE(driver.run(statusBar, {}), -1);
+        QCOMPARE(atPreprocessing, removed ? QStringList() : names);
+        QCOMPARE(standingNames(), removed ? QStringList() : names);
+        QVERIFY(QFile::exists(earlierPlan));
     }
 
     // A start request delivered while the status texts are being painted.
