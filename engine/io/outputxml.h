@@ -82,9 +82,9 @@ PlanFile
 planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, uint32_t slotLen);
 
 // Reads the file at `path`. Returns 0, -1 (not well-formed, or an element
-// missing: the cycle, the slot length, the flows, an instance's flowID, seq,
+// missing: the cycle, the slot length, the flows, an instance's flowID,
 // path_slot or talker, a field of a hop) or -2 (no such file), with `reason`
-// set on failure.
+// set on failure. An instance without seq reads as seq 0.
 int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason);
 
 // Returns 0, or -4 with `reason` set when the file cannot be written.

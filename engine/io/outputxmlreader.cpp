@@ -31,8 +31,12 @@ bool readNumbers(const XMLElement *e,
 // One instance; an empty text when it is complete, otherwise what is missing.
 std::string readInstance(const XMLElement &e, PlanInstance &instance)
 {
-    if (!readNumbers(&e, {{"flowID", &instance.flowID}, {"seq", &instance.seq}}))
-        return "an Instance without flowID or seq";
+    if (!readNumbers(&e, {{"flowID", &instance.flowID}}))
+        return "an Instance without flowID";
+    // The slots of a plan do not depend on the sequence number, so a plan
+    // written without it still reads, as the first occurrence.
+    if (!readNumbers(&e, {{"seq", &instance.seq}}))
+        instance.seq = 0;
     const XMLElement *slots = e.FirstChildElement("path_slot");
     if (!slots)
         return "an Instance without path_slot";

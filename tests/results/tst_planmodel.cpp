@@ -98,6 +98,12 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << true;
         QTest::newRow("no slot length") << plan("<schedCycle>2000</schedCycle>", instance) << true;
         QTest::newRow("no flows") << QByteArray("<vsk_output>") + header + "</vsk_output>" << true;
+        // The plan's slots do not need the sequence number.
+        QTest::newRow("instance without seq")
+            << plan(header,
+                    "<flowID>1</flowID><path_slot><talker><nodeID>1</nodeID><outport>1</outport>"
+                    "<txslotID>0</txslotID></talker><bridges/><listeners/></path_slot>")
+            << false;
         QTest::newRow("talker without its slot")
             << plan(header,
                     "<flowID>1</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
