@@ -7,21 +7,25 @@
 #include "viewmeasurement.h"
 
 #include "diagramscene.h"
+#include "flowtablepanel.h"
 #include "gridnetwork.h"
 #include "plan/planningrun.h"
 #include "preprocess/ttpreprocessor.h"
 #include "projectworkflow.h"
 #include "prompts.h"
 #include "topologywindow.h"
+#include "vlinetablepanel.h"
 #include "vlinkfloweditor.h"
 #include "vlinkflowlists.h"
 #include "vskinputgenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -149,6 +153,34 @@ double openProject()
     return ms;
 }
 
+// The project opened over itself in an editor that shows it in both tables, as
+// when a user opens one project after another: until the widgets the tables
+// let go of are gone, which the event loop does right after the open.
+double reopenProject()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.rypro"));
+    ProjectEditor editor;
+    editor.fill();
+    ProjectWorkflow::writeProject(path, editor.workflow.projectData(), nullptr);
+    std::unique_ptr<QWidget> vLinePanel(editor.vLinkFlow.createVLinePanel());
+    std::unique_ptr<QWidget> flowPanel(editor.vLinkFlow.createFlowPanel());
+    vLinePanel->show();
+    flowPanel->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
+    QElapsedTimer timer;
+    timer.start();
+    editor.workflow.handleActionOpenProject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double ms = elapsedMs(timer);
+    Prompts::setFileDialogHandler({});
+    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
+        || editor.lists.vLineInfoList().size() != VLineCount)
+        std::fprintf(stderr, "project-reopen: the lists were not loaded\n");
+    return ms;
+}
+
 // Runs in a temporary working directory.
 template<typename Body>
 double inWorkingDirectory(Body &&body)
@@ -201,6 +233,7 @@ QVector<ViewMeasurement> projectMeasurements()
     return {
         {QStringLiteral("project-save-1000"), saveProject},
         {QStringLiteral("project-open-1000"), openProject},
+        {QStringLiteral("project-reopen-1000"), reopenProject},
         {QStringLiteral("generate-input-1000"), generateInput},
         {QStringLiteral("write-intermediate-1000"), writeIntermediate},
     };

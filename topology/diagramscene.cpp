@@ -343,6 +343,7 @@ DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
 void DiagramScene::removeAllItems()
 {
     clearFailureMarks();
+    emit aboutToBeCleared();
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         if (item->type() == Arrow::Type)

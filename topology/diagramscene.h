@@ -95,6 +95,9 @@ public slots:
 
 signals:
     void itemInserted(DiagramItem *item);
+    // The rebuild from a project is about to take every item away; each node
+    // and link is still announced on its own afterwards.
+    void aboutToBeCleared();
     void nodeAboutToBeDeleted(DiagramItem *node);
     void linkAboutToBeDeleted(Arrow *link);
     // A node's name was changed in its dialog.

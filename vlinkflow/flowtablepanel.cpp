@@ -28,8 +28,13 @@ FlowTablePanel::FlowTablePanel(const VLinkFlowLists &lists, QWidget *parent)
 
 void FlowTablePanel::insertFlowRow(int row)
 {
-    const FlowInfo &flow = lists.flowInfoList().at(row);
     table()->insertRow(row);
+    fillFlowRow(row);
+}
+
+void FlowTablePanel::fillFlowRow(int row)
+{
+    const FlowInfo &flow = lists.flowInfoList().at(row);
     table()->setRowHeight(row, 25);
     setTextCell(row, 0, QString::number(row + 1));
     setTextCell(row, 1, flow.flowType);
@@ -66,6 +71,8 @@ void FlowTablePanel::removeFlowRows(const QList<int> &rows)
 void FlowTablePanel::fillRows()
 {
     table()->setRowCount(0);
-    for (int row = 0; row < lists.flowInfoList().size(); ++row)
-        insertFlowRow(row);
+    // All rows in one insertion, as for the virtual links.
+    table()->setRowCount(lists.flowInfoList().size());
+    for (int row = 0; row < table()->rowCount(); ++row)
+        fillFlowRow(row);
 }

@@ -17,6 +17,8 @@ public:
 
 private:
     void insertFlowRow(int row);
+    // The cells of a row that is there.
+    void fillFlowRow(int row);
     void removeFlowRows(const QList<int> &rows);
     void fillRows();
     // The send window and the destinations of the row, from its flow.

@@ -8,7 +8,8 @@ ShowVLineInfoForm::ShowVLineInfoForm(const VLineItems &items)
     : ui(std::make_unique<Ui::ShowVLineInfoForm>())
 {
     ui->setupUi(this);
-    ui->textBrowser->setText(vLinePathText(items));
+    // Node names are free text: one that looks like markup is shown as typed.
+    ui->textBrowser->setPlainText(vLinePathText(items));
 }
 
 ShowVLineInfoForm::~ShowVLineInfoForm() = default;

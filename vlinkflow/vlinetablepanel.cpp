@@ -23,8 +23,13 @@ VLineTablePanel::VLineTablePanel(const VLinkFlowLists &lists, QWidget *parent)
 
 void VLineTablePanel::insertVLineRow(int row)
 {
-    const VLineInfo &vLine = lists.vLineInfoList().at(row);
     table()->insertRow(row);
+    fillVLineRow(row);
+}
+
+void VLineTablePanel::fillVLineRow(int row)
+{
+    const VLineInfo &vLine = lists.vLineInfoList().at(row);
     table()->setRowHeight(row, 25);
     setTextCell(row, 0, QString::number(row + 1));
     setTextCell(row, 1, vLine.vLineId);
@@ -54,6 +59,9 @@ void VLineTablePanel::removeVLineRows(const QList<int> &rows)
 void VLineTablePanel::fillRows()
 {
     table()->setRowCount(0);
-    for (int row = 0; row < lists.vLineInfoList().size(); ++row)
-        insertVLineRow(row);
+    // All rows in one insertion: a shown table lays out the widgets of all its
+    // rows again after each insertion.
+    table()->setRowCount(lists.vLineInfoList().size());
+    for (int row = 0; row < table()->rowCount(); ++row)
+        fillVLineRow(row);
 }

@@ -23,6 +23,8 @@ signals:
 
 private:
     void insertVLineRow(int row);
+    // The cells of a row that is there.
+    void fillVLineRow(int row);
     void removeVLineRows(const QList<int> &rows);
     void fillRows();
 

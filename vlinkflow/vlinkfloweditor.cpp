@@ -117,6 +117,7 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
     connect(scene, &DiagramScene::nodeRenamed, this, [this](DiagramItem *node) {
         myLists.renameNodeInFlows(node);
     });
+    connect(scene, &DiagramScene::aboutToBeCleared, this, &VLinkFlowEditor::sceneClearing);
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
     // A planning failure shown on the drawing was found with the lists as
     // they were.
@@ -332,6 +333,18 @@ void VLinkFlowEditor::closeVLineDialogs()
 {
     if (VLineEditorForm *editor = vLineEditor)
         editor->close();
+}
+
+void VLinkFlowEditor::sceneClearing()
+{
+    // Every stored path goes with the drawing. All at once: dropped node by
+    // node, the table would build its remaining rows again for each node.
+    const QList<VLineInfo> &vLines = myLists.vLineInfoList();
+    if (vLines.isEmpty())
+        return;
+    qDebug().noquote() << "dropping" << vLines.size()
+                       << "virtual links: the drawing they run through is replaced";
+    myLists.setVLines({});
 }
 
 void VLinkFlowEditor::nodeLeaving(DiagramItem *node)

@@ -9,9 +9,10 @@
 // Data paths refer to live nodes, so the editor keeps the scene from deleting
 // a node or the last link between two consecutive nodes that a stored path or
 // an open dialog uses, and follows a node's new name into the flows. When the
-// scene is rebuilt from a project the nodes go anyway: the dialogs that refer
-// to one close, and stored paths through it are dropped. Any change of the
-// lists takes the scene's planning-failure marks away.
+// scene is rebuilt from a project the nodes go anyway: the stored virtual
+// links are dropped before them, all at once, and the dialogs that refer to
+// one close. Any change of the lists takes the scene's planning-failure marks
+// away.
 //
 // The lists and the topology window are only referred to; the dialogs are
 // top-level windows that the editor deletes.
@@ -92,6 +93,7 @@ public slots:
     void closeVLineDialogs();
 
 private:
+    void sceneClearing();
     void nodeLeaving(DiagramItem *node);
 
     VLinkFlowLists &myLists;

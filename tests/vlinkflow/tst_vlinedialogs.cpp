@@ -364,15 +364,27 @@ private slots:
         QVERIFY(editor.addVLineForm()->isVisible());
     }
 
+    void detailShowsPathText_data()
+    {
+        QTest::addColumn<QStringList>("names"); // talker, switch, listener
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain names") << QStringList{"h1", "sw1", "h2"} << "{h1->sw1->h2}";
+        // Names are free text: markup in one is shown as typed, not rendered.
+        QTest::newRow("names that look like markup")
+            << QStringList{"<b>h1</b>", "sw<br>1", "h&amp;2"} << "{<b>h1</b>->sw<br>1->h&amp;2}";
+    }
+
     void detailShowsPathText()
     {
-        Network network({"h1", "sw1:s", "h2"}, {});
-        ShowVLineInfoForm detail(
-            VLineItems{network.node("h1"), network.node("sw1"), network.node("h2")});
+        QFETCH(QStringList, names);
+        QFETCH(QString, text);
+        Network network({names.at(0), names.at(1) + ":s", names.at(2)}, {});
+        ShowVLineInfoForm detail(VLineItems{
+            network.node(names.at(0)), network.node(names.at(1)), network.node(names.at(2))});
         QCOMPARE(detail.objectName(), QStringLiteral("ShowVLineInfoForm"));
         QCOMPARE(detail.windowTitle(), QStringLiteral("虚链路详细信息"));
         QCOMPARE(detail.size(), QSize(400, 300));
-        QCOMPARE(detail.text(), QStringLiteral("{h1->sw1->h2}"));
+        QCOMPARE(detail.text(), text);
     }
 };
 

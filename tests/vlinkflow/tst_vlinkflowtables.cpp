@@ -535,11 +535,13 @@ private slots:
     }
 
     // Opening a project: the scene is rebuilt (the dialogs on the old nodes
-    // close, the paths through them go), then both lists are replaced.
+    // close, the paths through them go, in one change of the table however
+    // many nodes they pass), then both lists are replaced.
     void loadingAProject()
     {
         Workbench bench;
         bench.addVLine("old", {{"H1", "SW1", "H3"}});
+        bench.addVLine("older", {{"H4", "SW1", "SW2", "H2"}});
         bench.addFlow("old", "old", "H1", {"H3"});
         bench.editor.showVLineEditorForm();
         QPointer<VLineEditorForm> editor = bench.editor.vLineEditorForm();
@@ -548,6 +550,9 @@ private slots:
         composer->rcvItem(bench.network.node("H1"));
 
         DiagramScene *scene = bench.network.window.getScence();
+        QSignalSpy resets(&bench.lists, &VLinkFlowLists::vLinesReset);
+        QTest::ignoreMessage(QtDebugMsg,
+                             "dropping 2 virtual links: the drawing they run through is replaced");
         scene->buildByProjectFile({nodeRecordFor("A", DiagramItem::Host),
                                    nodeRecordFor("S", DiagramItem::Switch),
                                    nodeRecordFor("B", DiagramItem::Host)},
@@ -555,7 +560,9 @@ private slots:
         QVERIFY(!bench.editor.vLineEditorForm());
         QVERIFY(!composer || !composer->isVisible());
         QVERIFY(bench.lists.vLineInfoList().isEmpty());
+        QCOMPARE(resets.count(), 1);
         QCOMPARE(bench.vLineTable()->rowCount(), 0);
+        QCOMPARE(flowIds(bench.lists), QStringList{"old"});
 
         QList<FileVLineInfo> stored{
             {"vl1", {{"A", "S", "B"}}},
@@ -571,7 +578,11 @@ private slots:
         QTest::ignoreMessage(
             QtDebugMsg, "dropping data path 2 of virtual link one path left : no node named Y");
         QTest::ignoreMessage(QtDebugMsg, "dropping virtual link no paths : no data path left");
+        // The rows of a loaded list come in one insertion: one by one, a shown
+        // table would lay out all its rows' widgets again for every row.
+        QSignalSpy vLineInsertions(bench.vLineTable()->model(), &QAbstractItemModel::rowsInserted);
         bench.editor.addVLineItemByProjectFile(stored);
+        QCOMPARE(vLineInsertions.count(), 1);
 
         QCOMPARE(vLineIds(bench.lists), (QStringList{"vl1", "one path left"}));
         const QHash<QString, DiagramItem *> &byName = DiagramScene::nodesByName();
@@ -583,7 +594,9 @@ private slots:
         FlowInfo flow;
         flow.flowId = "new";
         flow.srcNode = "A";
+        QSignalSpy flowInsertions(bench.flowTable()->model(), &QAbstractItemModel::rowsInserted);
         bench.editor.addFlowItemByProjectFile({flow, flow});
+        QCOMPARE(flowInsertions.count(), 1);
         QCOMPARE(flowIds(bench.lists), (QStringList{"new", "new"}));
         QCOMPARE(column(bench.flowTable(), 0), (QStringList{"1", "2"}));
         QCOMPARE(column(bench.flowTable(), 6), (QStringList{"{A,[,]}", "{A,[,]}"}));
