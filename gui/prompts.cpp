@@ -28,6 +28,8 @@ FileDialogHandler &fileDialogHandler()
 bool execMessageBox(const MessageRequest &request)
 {
     QMessageBox box(request.icon, request.title, request.text, QMessageBox::Ok, request.parent);
+    // Texts name what the user typed; a name that looks like markup shows as typed.
+    box.setTextFormat(Qt::PlainText);
     if (!request.details.isEmpty())
         box.setDetailedText(request.details);
     const QAbstractButton *action = request.action.isEmpty()
@@ -78,6 +80,7 @@ bool askYesNo(const MessageRequest &request)
                     request.text,
                     QMessageBox::Yes | QMessageBox::No,
                     request.parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -71,6 +71,7 @@ private slots:
         QString title, text, detailedText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
+        bool plainText = false;
         ModalAnswer answer([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             isMessageBox = box;
@@ -81,6 +82,7 @@ private slots:
             detailedText = box->detailedText();
             icon = box->icon();
             buttons = box->buttons().size();
+            plainText = box->textFormat() == Qt::PlainText;
             box->button(QMessageBox::Ok)->click();
         });
 
@@ -98,6 +100,7 @@ private slots:
         QCOMPARE(detailedText, details);
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(buttons, buttonCount);
+        QVERIFY(plainText); // node names in a text show as typed
     }
 
     // A box with an action beside OK: OK stays the default, and the answer
