@@ -131,6 +131,24 @@ double saveProject()
     return ms;
 }
 
+// Opens the project at `path` in the editor as the user does, timed until the
+// widgets the tables let go of are gone (the event loop deletes them right
+// after the open); `what` names the measurement when the lists did not load.
+double timedOpen(ProjectEditor &editor, const QString &path, const char *what)
+{
+    Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
+    QElapsedTimer timer;
+    timer.start();
+    editor.workflow.handleActionOpenProject(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double ms = elapsedMs(timer);
+    Prompts::setFileDialogHandler({});
+    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
+        || editor.lists.vLineInfoList().size() != VLineCount)
+        std::fprintf(stderr, "%s: the lists were not loaded\n", what);
+    return ms;
+}
+
 double openProject()
 {
     QTemporaryDir dir;
@@ -141,16 +159,7 @@ double openProject()
         ProjectWorkflow::writeProject(path, source.workflow.projectData(), nullptr);
     }
     ProjectEditor editor;
-    Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
-    QElapsedTimer timer;
-    timer.start();
-    editor.workflow.handleActionOpenProject(nullptr);
-    const double ms = elapsedMs(timer);
-    Prompts::setFileDialogHandler({});
-    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
-        || editor.lists.vLineInfoList().size() != VLineCount)
-        std::fprintf(stderr, "project-open: the lists were not loaded\n");
-    return ms;
+    return timedOpen(editor, path, "project-open");
 }
 
 // The project opened over itself in an editor that shows it in both tables, as
@@ -168,17 +177,7 @@ double reopenProject()
     vLinePanel->show();
     flowPanel->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
-    QElapsedTimer timer;
-    timer.start();
-    editor.workflow.handleActionOpenProject(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double ms = elapsedMs(timer);
-    Prompts::setFileDialogHandler({});
-    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
-        || editor.lists.vLineInfoList().size() != VLineCount)
-        std::fprintf(stderr, "project-reopen: the lists were not loaded\n");
-    return ms;
+    return timedOpen(editor, path, "project-reopen");
 }
 
 // Runs in a temporary working directory.
