@@ -75,6 +75,7 @@ private slots:
     void bufferCounts();
     void multicastSharedBridge();
     void repeatedElementsReadFromTheFirstOnward();
+    void namesResolveToTheFirstHostThenTheFirstSwitch();
     void onlyQuotedTTFlowsArePlanned();
     void refusals_data();
     void refusals();
@@ -351,6 +352,32 @@ void tst_Preprocessing::repeatedElementsReadFromTheFirstOnward()
     QCOMPARE(pre.hosts.at(1).hostname, std::string("h9"));
     QCOMPARE(int(lookupNodeId(pre, "h8")), int(UnknownNodeId));
     QCOMPARE(int(pre.virtualLinks.at(0).paths.at(0).listenerID), 9);
+}
+
+void tst_Preprocessing::namesResolveToTheFirstHostThenTheFirstSwitch()
+{
+    // Nodes are found by name: a host before any switch of that name, the first
+    // of several alike, and with every double quote of the text removed.
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    f.host("h1", 1).host("x", 2).host("x", 3).host("h\"4", 4);
+    f.switchNode("x", 10).switchNode("s", 11).switchNode("s", 12);
+    f.link("h1", 1, "s", 1).link("s", 2, "h4", 1).link("s", 3, "x", 1);
+    f.virtualLink(1, {"h1\",\"s\",\"h4", "h1,s,x"});
+    f.write();
+
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), 0);
+    QCOMPARE(pre.hosts.at(3).hostname, std::string("h4"));
+    QCOMPARE(int(lookupNodeId(pre, "x")), 2);
+    QCOMPARE(int(lookupNodeId(pre, "s")), 11);
+    const DataPath &quoted = pre.virtualLinks.at(0).paths.at(0);
+    QCOMPARE(int(quoted.bridges.at(0).nodeID), 11);
+    QCOMPARE(int(quoted.listenerID), 4);
+    QCOMPARE(int(quoted.inport), 1);
+    const DataPath &toHost = pre.virtualLinks.at(0).paths.at(1);
+    QCOMPARE(int(toHost.listenerID), 2);
+    QCOMPARE(int(toHost.bridges.at(0).outport), 3);
 }
 
 void tst_Preprocessing::onlyQuotedTTFlowsArePlanned()
