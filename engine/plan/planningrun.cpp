@@ -62,8 +62,9 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         planner->options = options;
         planner->options.kind = PlannerKind::Search;
         planner->options.writePlan = false;
+        const int code = planner->run();
         SearchTrial trial;
-        trial.outcome = PhaseOutcome(planner->run(), planner->reason, {});
+        trial.outcome = PhaseOutcome(code, planner->reason, {});
         trial.outcome.failure = std::move(planner->failure);
         trial.outcome.cancelled = planner->cancelled;
         trial.explanation = planner->explanation;

@@ -283,21 +283,31 @@ private slots:
         QCOMPARE(preprocessingRuns, 2);
     }
 
-    // A search that runs until cancelled: the progress dialog appears, its
-    // Cancel is active only while the search plans, and the run ends cancelled
-    // without a box.
+    void cancelStopsASearch_data()
+    {
+        QTest::addColumn<bool>("escape"); // Esc on the dialog instead of its button
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    // A search that runs until cancelled: the progress dialog appears, asking
+    // for a cancel does nothing while preprocessing runs, and during the search
+    // it ends the run cancelled, without a box.
     void cancelStopsASearch()
     {
+        QFETCH(bool, escape);
         TestWorkspace workspace;
         MessageRecorder boxes;
         QStatusBar statusBar;
         vivivu::PlannerOptions seen;
         bool cancellableWhilePreprocessing = true;
+        bool cancelledWhilePreprocessing = false;
         PlanningDriver driver([&](const vivivu::PlannerOptions &options) {
             seen = options;
             vivivu::PlanningPhases phases;
-            phases.preprocess = [] {
+            phases.preprocess = [&, options] {
                 QThread::msleep(400);
+                cancelledWhilePreprocessing = options.cancel->load();
                 return vivivu::PhaseOutcome{};
             };
             phases.plan = [options] {
@@ -317,7 +327,9 @@ private slots:
                 return;
             if (statusBar.currentMessage() == PreprocessingBusy)
                 cancellableWhilePreprocessing = button->isEnabled();
-            else if (button->isEnabled())
+            if (escape)
+                QTest::keyClick(button->window(), Qt::Key_Escape);
+            else
                 button->click();
         });
         poll.start(10);
@@ -327,6 +339,7 @@ private slots:
         QCOMPARE(driver.run(statusBar, request), PlanningDriver::Cancelled);
         QCOMPARE(seen.kind, vivivu::PlannerKind::Search);
         QVERIFY(!cancellableWhilePreprocessing);
+        QVERIFY(!cancelledWhilePreprocessing);
         QCOMPARE(statusBar.currentMessage(), QStringLiteral("已取消"));
         QVERIFY(boxes.messages().isEmpty());
     }

@@ -470,6 +470,22 @@ void tst_SearchPlanner::smallNetworks()
     } else {
         QVERIFY(!planner.explanation.empty());
     }
+
+    // The trial the desktop program makes after conflict resolution fails
+    // finds the same, writes nothing, and writes the same plan when asked.
+    const std::string searchPlan = readFile("OutputXML/vsk_output.xml");
+    std::filesystem::remove("OutputXML/vsk_output.xml");
+    const SearchTrial trial = enginePhases(PlannerOptions()).trySearch();
+    QCOMPARE(trial.outcome.code, search);
+    QCOMPARE(QString::fromStdString(trial.outcome.reason), QString::fromStdString(reason));
+    QCOMPARE(trial.explanation, planner.explanation);
+    QVERIFY(trial.outcome.failure.kind == planner.failure.kind);
+    QVERIFY(!std::filesystem::exists("OutputXML/vsk_output.xml"));
+    QCOMPARE(bool(trial.writePlan), search == 0);
+    if (trial.writePlan) {
+        QCOMPARE(trial.writePlan().code, 0);
+        QCOMPARE(readFile("OutputXML/vsk_output.xml"), searchPlan);
+    }
 }
 
 void tst_SearchPlanner::repeatingCycleFromTheInput_data()
