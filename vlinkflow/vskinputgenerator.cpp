@@ -3,12 +3,12 @@
 #include "arrow.h"
 #include "core/workingfiles.h"
 #include "diagramitem.h"
+#include "planningchecks.h"
 #include "prompts.h"
 #include "vlinkflowlists.h"
 
 #include <QDebug>
 #include <QGraphicsScene>
-#include <QHash>
 
 namespace {
 std::string text(const QString &value)
@@ -153,29 +153,6 @@ bool generate_vsk_input(const QGraphicsScene &scene,
     return false;
 }
 
-QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList)
-{
-    QHash<QString, int> bearers;
-    const QList<QGraphicsItem *> items = scene.items();
-    for (const QGraphicsItem *item : items) {
-        if (item->type() == DiagramItem::Type)
-            ++bearers[static_cast<const DiagramItem *>(item)->nodeName];
-    }
-    QStringList names;
-    for (const VLineInfo &vLine : vLineInfoList) {
-        for (const VLineItems &path : vLine.dataPaths) {
-            for (const DiagramItem *node : path) {
-                const QString &name = node->nodeName;
-                const bool unusable
-                    = name.isEmpty() || name.contains(QLatin1Char(',')) || bearers.value(name) > 1;
-                if (unusable && !names.contains(name))
-                    names.append(name);
-            }
-        }
-    }
-    return names;
-}
-
 bool prepareVskInputForPlanning(const QGraphicsScene &scene,
                                 const VLinkFlowLists &lists,
                                 InputItems *written)
@@ -188,8 +165,13 @@ bool prepareVskInputForPlanning(const QGraphicsScene &scene,
         for (const QString &name : unusable)
             shown.append(QLatin1Char('"') + name + QLatin1Char('"'));
         warn(QStringLiteral("调度规划"),
-             QStringLiteral("节点名称为空、重复或含有逗号：%1，请先修改节点名称。")
+             QStringLiteral("节点名称为空、重复或含有逗号或双引号：%1，请先修改节点名称。")
                  .arg(shown.join(QStringLiteral("、"))));
+        return false;
+    }
+    const QStringList portProblems = linkPortProblems(scene);
+    if (!portProblems.isEmpty()) {
+        warn(QStringLiteral("调度规划"), portProblems.join(QLatin1Char('\n')));
         return false;
     }
     if (!generate_vsk_input(scene, lists, nullptr, written)) {

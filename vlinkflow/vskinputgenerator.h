@@ -14,7 +14,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -52,14 +51,9 @@ bool generate_vsk_input(const QGraphicsScene &scene,
                         QString *reason = nullptr,
                         InputItems *written = nullptr);
 
-// The input file names nodes by name and splits data paths at commas: the
-// names of nodes on a virtual link's paths that it cannot tell apart (empty,
-// with a comma, or also borne by another node of the scene), each once, in
-// the order the paths pass them.
-QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList);
-
 // What the planning entry does before the engine runs: refuses node names the
-// input cannot carry, then writes the input; either failure is told in a
+// input cannot carry and links whose ports it would misread (planningchecks.h),
+// then writes the input; either failure is told in a
 // warning box. True when the engine may run; `written` then holds the items
 // written, for mapping the engine's failure back to the drawing.
 bool prepareVskInputForPlanning(const QGraphicsScene &scene,

@@ -12,6 +12,7 @@
 #include "flowtablepanel.h"
 #include "io/outputxml.h"
 #include "plan/planningrun.h"
+#include "planningchecks.h"
 #include "topologytestsupport.h"
 #include "vlineeditorform.h"
 #include "vlinenodeselectform.h"
@@ -188,6 +189,11 @@ private slots:
         QTest::newRow("each name once, in path order")
             << QStringList{"b", "a,c:s", "b", ""} << QStringList{"b", "a,c", ""}
             << "\"b\"、\"a,c\"、\"\"";
+        QTest::newRow("double quote")
+            << QStringList{"H\"1", "s1:s", "h2"} << QStringList{"H\"1", "s1", "h2"} << "\"H\"1\"";
+        QTest::newRow("equal once quotes are removed")
+            << QStringList{"H\"1", "s1:s", "H1"} << QStringList{"H1", "s1", "H\"1"}
+            << "\"H1\"、\"H\"1\"";
     }
 
     void unusableNames()
@@ -227,11 +233,54 @@ private slots:
             QVERIFY(log.messages().isEmpty());
             return;
         }
-        QCOMPARE(log.texts(),
-                 QStringList{
-                     QStringLiteral("调度规划|节点名称为空、重复或含有逗号：%1，请先修改节点名称。")
-                         .arg(names)});
+        QCOMPARE(
+            log.texts(),
+            QStringList{QStringLiteral(
+                            "调度规划|节点名称为空、重复或含有逗号或双引号：%1，请先修改节点名称。")
+                            .arg(names)});
         QCOMPARE(log.messages().at(0).icon, QMessageBox::Warning);
+    }
+
+    void linkPorts_data()
+    {
+        QTest::addColumn<QStringList>("ports"); // "src,dst" of h1-s1, then of s1-h2
+        QTest::addColumn<QStringList>("problems");
+
+        QTest::newRow("every port given") << QStringList{"1,1", "2,1"} << QStringList{};
+        QTest::newRow("a port left empty")
+            << QStringList{"1,", "2,1"} << QStringList{"链路 h1—s1 的端口号为空"};
+        QTest::newRow("both links on one port of the switch, written alike or not")
+            << QStringList{"1,1", "01,1"} << QStringList{"节点 s1 的端口 01 被多条链路使用"};
+        QTest::newRow("each problem in the links' order")
+            << QStringList{" ,1", "1, "}
+            << QStringList{"链路 h1—s1 的端口号为空", "链路 s1—h2 的端口号为空"};
+    }
+
+    // Ports the engine would read as 0, or one port of a node on two links,
+    // plan without a word: planning is refused before the input is written.
+    void linkPorts()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(QStringList, problems);
+        TestWorkspace working;
+        Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
+        const QList<Arrow *> links{network.linksBetween("h1", "s1").value(0),
+                                   network.linksBetween("s1", "h2").value(0)};
+        for (int i = 0; i < links.size(); ++i) {
+            links[i]->srcPort = ports.at(i).section(QLatin1Char(','), 0, 0);
+            links[i]->dstPort = ports.at(i).section(QLatin1Char(','), 1, 1);
+        }
+        VLinkFlowLists lists;
+        MessageRecorder log;
+
+        const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
+
+        QCOMPARE(planned, problems.isEmpty());
+        QCOMPARE(QFile::exists(inputPath()), planned);
+        QCOMPARE(linkPortProblems(*network.window.getScence()), problems);
+        if (!planned)
+            QCOMPARE(log.texts(),
+                     QStringList{QStringLiteral("调度规划|") + problems.join(QLatin1Char('\n'))});
     }
 
     void unwritableTarget_data()
