@@ -250,6 +250,7 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
     case InsertNode: {
         clearFailureMarks();
         DiagramItem *node = newNode(myItemType);
+        node->nodeName = unusedNodeName(myItemType);
         addItem(node);
         node->setPos(mouseEvent->scenePos() - node->iconCentre());
         emit itemInserted(node);
@@ -309,6 +310,22 @@ DiagramItem *DiagramScene::newNode(DiagramItem::DiagramType type)
     node->setLabelFont(myLabelFont);
     node->setLabelColor(myLabelColor);
     return node;
+}
+
+QString DiagramScene::unusedNodeName(DiagramItem::DiagramType type) const
+{
+    QSet<QString> names;
+    const QList<QGraphicsItem *> all = items();
+    for (const QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type)
+            names.insert(static_cast<const DiagramItem *>(item)->nodeName);
+    }
+    const QString prefix = type == DiagramItem::Switch ? QStringLiteral("sw") : QStringLiteral("h");
+    for (int number = 1;; ++number) {
+        const QString name = prefix + QString::number(number);
+        if (!names.contains(name))
+            return name;
+    }
 }
 
 Arrow *DiagramScene::newLink(DiagramItem *startNode, DiagramItem *endNode)

@@ -110,6 +110,10 @@ protected:
 
 private:
     DiagramItem *newNode(DiagramItem::DiagramType type);
+    // "h" (hosts) or "sw" (switches) and the least number from 1 that no node
+    // of the scene bears with it: a drawn node is named at once, so that links
+    // and virtual links find it again when the project is reopened.
+    QString unusedNodeName(DiagramItem::DiagramType type) const;
     Arrow *newLink(DiagramItem *startNode, DiagramItem *endNode);
     void insertLink(Arrow *link);
     // The first node hit at the point, after the rubber line; null otherwise.

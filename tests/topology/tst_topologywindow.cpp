@@ -124,6 +124,7 @@ private slots:
         QCOMPARE(int(nodes[0]->diagramType()), type);
         QCOMPARE(nodes[0]->pos(), pos);
         QCOMPARE(nodes[0]->nodeId, QStringLiteral("0"));
+        QCOMPARE(nodes[0]->nodeName, type == DiagramItem::Host ? "h1" : "sw1");
         QVERIFY(nodes[0]->isSelected());
         QVERIFY(!nodeButton->isChecked());
         QVERIFY(editor.pointerButton(DiagramScene::MoveItem)->isChecked());
@@ -133,6 +134,37 @@ private slots:
         clickAt(editor.view(), QPointF(600, 400));
         QCOMPARE(nodesOf(editor.scene()).size(), 1);
         QVERIFY(!nodes[0]->isSelected());
+    }
+
+    void insertedNodeNames_data()
+    {
+        QTest::addColumn<QStringList>("names"); // of the nodes already drawn
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first host") << QStringList{"sw1"} << int(DiagramItem::Host) << "h1";
+        QTest::newRow("least free number")
+            << QStringList{"h1", "h3", ""} << int(DiagramItem::Host) << "h2";
+        QTest::newRow("after the taken ones")
+            << QStringList{"sw2", "h3", "sw1"} << int(DiagramItem::Switch) << "sw3";
+    }
+
+    // A drawn node is named at once with a name no other node has, so that
+    // its links find it again when the project is reopened.
+    void insertedNodeNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        ShownEditor editor;
+        for (int i = 0; i < names.size(); ++i)
+            placeNode(editor.scene(), DiagramItem::Host, QPointF(300 + 150 * i, 300))->nodeName
+                = names.at(i);
+
+        const DiagramItem *node
+            = editor.insertNode(DiagramItem::DiagramType(type), QPointF(100, 100));
+
+        QVERIFY(node);
+        QCOMPARE(node->nodeName, name);
     }
 
     // The insert press goes on to the ordinary handling: the new node moves
