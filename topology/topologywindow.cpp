@@ -90,6 +90,10 @@ void TopologyWindow::updateGraphics()
 
 void TopologyWindow::buttonGroupClicked(QAbstractButton *button)
 {
+    if (!button->isChecked()) {
+        leaveInsertMode();
+        return;
+    }
     const QList<QAbstractButton *> buttons = buttonGroup->buttons();
     for (QAbstractButton *other : buttons) {
         if (other != button)
@@ -322,6 +326,15 @@ void TopologyWindow::createActions()
     deleteAction->setShortcut(QKeySequence(QStringLiteral("Delete")));
     deleteAction->setStatusTip(QStringLiteral("删除拓扑节点"));
     connect(deleteAction, &QAction::triggered, this, &TopologyWindow::deleteItem);
+
+    auto *leaveInsertAction = new QAction(this);
+    leaveInsertAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveInsertAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(leaveInsertAction);
+    connect(leaveInsertAction, &QAction::triggered, this, [this] {
+        if (scene->mode() != DiagramScene::MoveItem)
+            leaveInsertMode();
+    });
 
     toFrontAction
         = makeAction(QStringLiteral(":/images/bringtofront.png"), QStringLiteral("置于顶层"), this);
@@ -599,6 +612,15 @@ QIcon TopologyWindow::createColorIcon(QColor color)
     painter.setPen(Qt::NoPen);
     painter.fillRect(QRect(0, 0, 20, 20), color);
     return QIcon(pixmap);
+}
+
+void TopologyWindow::leaveInsertMode()
+{
+    const QList<QAbstractButton *> buttons = buttonGroup->buttons();
+    for (QAbstractButton *button : buttons)
+        button->setChecked(false);
+    pointerTypeGroup->button(int(DiagramScene::MoveItem))->setChecked(true);
+    setSceneMode(DiagramScene::MoveItem);
 }
 
 void TopologyWindow::setSceneMode(DiagramScene::Mode mode)

@@ -81,6 +81,9 @@ private:
     // The scene's mode, with the view's selection rectangle only where the
     // pointer moves items.
     void setSceneMode(DiagramScene::Mode mode);
+    // Back to the pointer, no node button checked: a second click on the
+    // checked node button, or Esc while inserting nodes or drawing links.
+    void leaveInsertMode();
     // Ctrl+E: the node dialog or the link dialog for the first selected item.
     void editSelection();
     void stackSelection(bool toFront);

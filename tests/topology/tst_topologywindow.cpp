@@ -167,6 +167,38 @@ private slots:
         QCOMPARE(node->nodeName, name);
     }
 
+    void leaveInsertMode_data()
+    {
+        QTest::addColumn<bool>("linkPointer"); // else the host button
+        QTest::addColumn<bool>("escape");      // else a second click on the button
+        QTest::newRow("host button clicked again") << false << false;
+        QTest::newRow("Esc after the host button") << false << true;
+        QTest::newRow("Esc while drawing links") << true << true;
+    }
+
+    // Leaving insert mode: the next click on the canvas selects, it inserts
+    // nothing and draws nothing.
+    void leaveInsertMode()
+    {
+        QFETCH(bool, linkPointer);
+        QFETCH(bool, escape);
+        ShownEditor editor;
+        QAbstractButton *button = linkPointer ? editor.pointerButton(DiagramScene::InsertLink)
+                                              : editor.nodeButton(DiagramItem::Host);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        if (escape)
+            QTest::keyClick(editor.view()->viewport(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+
+        QCOMPARE(editor.scene()->mode(), DiagramScene::MoveItem);
+        QVERIFY(!button->isChecked());
+        QVERIFY(editor.pointerButton(DiagramScene::MoveItem)->isChecked());
+        clickAt(editor.view(), QPointF(100, 100));
+        QVERIFY(nodesOf(editor.scene()).isEmpty());
+    }
+
     // The insert press goes on to the ordinary handling: the new node moves
     // with the pointer before the button is released.
     void insertedNodeDragsAtOnce()
