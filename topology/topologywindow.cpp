@@ -327,14 +327,14 @@ void TopologyWindow::createActions()
     deleteAction->setStatusTip(QStringLiteral("删除拓扑节点"));
     connect(deleteAction, &QAction::triggered, this, &TopologyWindow::deleteItem);
 
-    auto *leaveInsertAction = new QAction(this);
+    // Enabled only while inserting, so that Esc otherwise reaches whatever
+    // has the focus.
+    leaveInsertAction = new QAction(this);
     leaveInsertAction->setShortcut(QKeySequence(Qt::Key_Escape));
     leaveInsertAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    leaveInsertAction->setEnabled(false);
     addAction(leaveInsertAction);
-    connect(leaveInsertAction, &QAction::triggered, this, [this] {
-        if (scene->mode() != DiagramScene::MoveItem)
-            leaveInsertMode();
-    });
+    connect(leaveInsertAction, &QAction::triggered, this, &TopologyWindow::leaveInsertMode);
 
     toFrontAction
         = makeAction(QStringLiteral(":/images/bringtofront.png"), QStringLiteral("置于顶层"), this);
@@ -626,6 +626,7 @@ void TopologyWindow::leaveInsertMode()
 void TopologyWindow::setSceneMode(DiagramScene::Mode mode)
 {
     scene->setMode(mode);
+    leaveInsertAction->setEnabled(mode != DiagramScene::MoveItem);
     if (graphicsView) {
         graphicsView->setDragMode(mode == DiagramScene::MoveItem ? QGraphicsView::RubberBandDrag
                                                                  : QGraphicsView::NoDrag);

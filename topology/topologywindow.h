@@ -90,6 +90,7 @@ private:
 
     DiagramScene *scene = nullptr;
     QGraphicsView *graphicsView = nullptr;
+    QAction *leaveInsertAction = nullptr;
 
     QAction *deleteAction = nullptr;
     QAction *toFrontAction = nullptr;
