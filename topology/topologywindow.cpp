@@ -216,9 +216,16 @@ void TopologyWindow::editItem()
     const QList<QGraphicsItem *> selection = scene->selectedItems();
     if (selection.isEmpty() || selection.constFirst()->type() != DiagramItem::Type)
         return;
-    if (editItemWindow)
+    auto *node = static_cast<DiagramItem *>(selection.constFirst());
+    // One node dialog: asked for another node, it shows that one instead
+    // (unconfirmed edits of the first are dropped, as Esc would drop them).
+    if (editItemWindow) {
+        editItemWindow->setNode(node);
+        editItemWindow->raise();
+        editItemWindow->activateWindow();
         return;
-    editItemWindow = new EditItemWindow(this, static_cast<DiagramItem *>(selection.constFirst()));
+    }
+    editItemWindow = new EditItemWindow(this, node);
     connect(
         editItemWindow, &EditItemWindow::windowClosed, this, &TopologyWindow::delEditItemWindow);
     connect(editItemWindow, &EditItemWindow::updateGraphics, this, &TopologyWindow::updateGraphics);

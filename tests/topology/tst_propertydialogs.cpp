@@ -262,8 +262,9 @@ private slots:
         QCOMPARE(net.up->dstNodeName, QStringLiteral("s"));
     }
 
-    // Ctrl+E opens the dialog of the item selected; a second node dialog is
-    // not opened while one is; after Esc the next one opens.
+    // Ctrl+E opens the dialog of the item selected; editing another node
+    // while it is open shows that node in the same dialog; after Esc the next
+    // one opens.
     void windowOpensNodeDialogOnce()
     {
         SmallNetwork net;
@@ -276,6 +277,10 @@ private slots:
         net.select(net.b);
         net.editor.window.editItem();
         QCOMPARE(net.editor.window.findChildren<EditItemWindow *>().size(), 1);
+        QCOMPARE(first->node(), net.b);
+        QCOMPARE(field(*first, "lineEdit_nodeName")->text(), net.b->nodeName);
+        net.select(net.a);
+        net.editor.window.editItem();
         QCOMPARE(first->node(), net.a);
 
         QTest::keyClick(first.data(), Qt::Key_Escape);
@@ -287,7 +292,7 @@ private slots:
         QTest::keyClick(net.editor.view(), Qt::Key_E, Qt::ControlModifier);
         auto *second = net.editor.window.findChild<EditItemWindow *>();
         QVERIFY(second && second->isVisible());
-        QCOMPARE(second->node(), net.b);
+        QCOMPARE(second->node(), net.a);
     }
 
     // One link dialog, loaded again with each link.
