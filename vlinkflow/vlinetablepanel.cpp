@@ -18,6 +18,7 @@ VLineTablePanel::VLineTablePanel(const VLinkFlowLists &lists, QWidget *parent)
     connect(&lists, &VLinkFlowLists::vLineAppended, this, &VLineTablePanel::insertVLineRow);
     connect(&lists, &VLinkFlowLists::vLinesRemoved, this, &VLineTablePanel::removeVLineRows);
     connect(&lists, &VLinkFlowLists::vLinesReset, this, &VLineTablePanel::fillRows);
+    connect(&lists, &VLinkFlowLists::vLineChanged, this, &VLineTablePanel::showPathTexts);
     fillRows();
 }
 
@@ -47,6 +48,14 @@ void VLineTablePanel::fillVLineRow(int row)
     });
     table()->setCellWidget(row, 2, paths);
     setTextCell(row, 3, QString::number(vLineSwitchHops(vLine)));
+}
+
+void VLineTablePanel::showPathTexts(int row)
+{
+    auto *paths = qobject_cast<QComboBox *>(table()->cellWidget(row, 2));
+    const QList<VLineItems> &dataPaths = lists.vLineInfoList().at(row).dataPaths;
+    for (int i = 0; paths && i < paths->count() && i < dataPaths.size(); ++i)
+        paths->setItemText(i, vLinePathSummary(dataPaths.at(i)));
 }
 
 void VLineTablePanel::removeVLineRows(const QList<int> &rows)

@@ -25,6 +25,8 @@ private:
     void insertVLineRow(int row);
     // The cells of a row that is there.
     void fillVLineRow(int row);
+    // The path texts of the row again, in its list (a node was renamed).
+    void showPathTexts(int row);
     void removeVLineRows(const QList<int> &rows);
     void fillRows();
 

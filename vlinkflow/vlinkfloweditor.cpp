@@ -115,7 +115,7 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
     scene->setLinkDeletionCheck(
         [this](const QList<Arrow *> &links) { return mayDeleteLinks(links); });
     connect(scene, &DiagramScene::nodeRenamed, this, [this](DiagramItem *node) {
-        myLists.renameNodeInFlows(node);
+        myLists.followNodeRename(node);
     });
     connect(scene, &DiagramScene::aboutToBeCleared, this, &VLinkFlowEditor::sceneClearing);
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);

@@ -94,8 +94,17 @@ QList<VLineItems> VLinkFlowLists::dataPaths() const
     return paths;
 }
 
-void VLinkFlowLists::renameNodeInFlows(const DiagramItem *node)
+void VLinkFlowLists::followNodeRename(const DiagramItem *node)
 {
+    for (int row = 0; row < vLines.size(); ++row) {
+        const QList<VLineItems> &paths = vLines.at(row).dataPaths;
+        if (std::any_of(paths.cbegin(), paths.cend(), [node](const VLineItems &path) {
+                return path.contains(const_cast<DiagramItem *>(node));
+            })) {
+            emit vLineChanged(row);
+            emit changed();
+        }
+    }
     for (int row = 0; row < flows.size(); ++row) {
         FlowInfo &flow = flows[row];
         const auto vLine = std::find_if(vLines.cbegin(), vLines.cend(), [&](const VLineInfo &v) {

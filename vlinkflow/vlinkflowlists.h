@@ -37,11 +37,12 @@ public:
     // Every stored data path, in list order.
     QList<VLineItems> dataPaths() const;
 
-    // A node was renamed: every flow whose virtual link (the first one with
-    // the flow's identifier) starts at the node takes the new name as its
-    // source, and each destination whose path ends at it takes it as well.
-    // Receive windows stay.
-    void renameNodeInFlows(const DiagramItem *node);
+    // A node was renamed: every virtual link whose paths pass the node is
+    // announced as changed (its path texts show the name); every flow whose
+    // virtual link (the first one with the flow's identifier) starts at the
+    // node takes the new name as its source, and each destination whose path
+    // ends at it takes it as well. Receive windows stay.
+    void followNodeRename(const DiagramItem *node);
     // Drops the stored paths through a node that is leaving the scene, and a
     // virtual link left without paths.
     void dropPathsThrough(const DiagramItem *node);
@@ -51,6 +52,7 @@ signals:
     // Rows in descending order, each once.
     void vLinesRemoved(const QList<int> &rows);
     void vLinesReset();
+    void vLineChanged(int row);
     void flowAppended(int row);
     void flowsRemoved(const QList<int> &rows);
     void flowsReset();

@@ -305,11 +305,11 @@ private slots:
         bench.vLineTable()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
         QTest::mouseClick(bench.vLinePanel->deleteButton(), Qt::LeftButton);
         QCOMPARE(bench.pathList(0), bPaths);
-        // Names as they are now, while the table keeps what it showed.
+        // Names as they are now, in the window and in the table.
         bench.network.renameNode("H3", "L3");
         choose(bPaths, 0);
         QCOMPARE(bench.editor.detailWindow()->text(), QStringLiteral("{H1->SW1->L3}"));
-        QCOMPARE(bPaths->itemText(0), QStringLiteral("{发送端:H1, 接收端:H3, 跳数:1}"));
+        QCOMPARE(bPaths->itemText(0), QStringLiteral("{发送端:H1, 接收端:L3, 跳数:1}"));
         choose(bench.pathList(1), 1);
         QCOMPARE(bench.editor.detailWindow()->text(), QStringLiteral("{H2->SW2}"));
 
@@ -504,7 +504,8 @@ private slots:
     }
 
     // A flow names its source and destinations; a confirmed new name reaches
-    // them through the virtual link's nodes, not through the old text.
+    // them through the virtual link's nodes, not through the old text, and
+    // the virtual-link table's path texts.
     void renameReachesFlows()
     {
         Workbench bench;
@@ -531,7 +532,10 @@ private slots:
                  (QStringList{"{T1,[0,500]}", "{H2,[0,500]}", "{H1,[0,500]}"}));
         QCOMPARE(entries(qobject_cast<QComboBox *>(bench.flowTable()->cellWidget(0, 7))),
                  (QStringList{"{L3,[0,900]}", "{H2,[1,901]}"}));
-        QCOMPARE(bench.pathList(0)->itemText(0), QStringLiteral("{发送端:H1, 接收端:H3, 跳数:1}"));
+        // The virtual-link table names the paths' ends as they are named now.
+        QCOMPARE(entries(bench.pathList(0)),
+                 (QStringList{"{发送端:T1, 接收端:L3, 跳数:1}", "{发送端:T1, 接收端:H2, 跳数:2}"}));
+        QCOMPARE(entries(bench.pathList(1)), QStringList{"{发送端:H2, 接收端:L3, 跳数:2}"});
     }
 
     // Opening a project: the scene is rebuilt (the dialogs on the old nodes
