@@ -35,29 +35,27 @@ bool passesAny(const QList<VLineItems> &paths, const DiagramItem *node)
     });
 }
 
-// Whether deleting the links leaves two consecutive nodes of a path without a
-// link between them that they had before.
-bool cutsAnyPath(const QList<VLineItems> &paths, const QList<Arrow *> &links)
+// Whether deleting the links leaves two consecutive nodes of the path without
+// a link between them that they had before.
+bool cutsPath(const VLineItems &path, const QList<Arrow *> &links)
 {
-    for (const VLineItems &path : paths) {
-        for (int i = 1; i < path.size(); ++i) {
-            const DiagramItem *from = path.at(i - 1);
-            const DiagramItem *to = path.at(i);
-            if (from == to)
-                continue;
-            const QList<Arrow *> joining = from->arrows();
-            bool joined = false;
-            bool kept = false;
-            for (Arrow *link : joining) {
-                if ((link->startNode() == from && link->endNode() == to)
-                    || (link->startNode() == to && link->endNode() == from)) {
-                    joined = true;
-                    kept = kept || !links.contains(link);
-                }
+    for (int i = 1; i < path.size(); ++i) {
+        const DiagramItem *from = path.at(i - 1);
+        const DiagramItem *to = path.at(i);
+        if (from == to)
+            continue;
+        const QList<Arrow *> joining = from->arrows();
+        bool joined = false;
+        bool kept = false;
+        for (Arrow *link : joining) {
+            if ((link->startNode() == from && link->endNode() == to)
+                || (link->startNode() == to && link->endNode() == from)) {
+                joined = true;
+                kept = kept || !links.contains(link);
             }
-            if (joined && !kept)
-                return true;
         }
+        if (joined && !kept)
+            return true;
     }
     return false;
 }
@@ -193,9 +191,9 @@ ShowVLineInfoForm *VLinkFlowEditor::detailWindow() const
     return detail;
 }
 
-QList<VLineItems> VLinkFlowEditor::pathsInUse() const
+QList<VLineItems> VLinkFlowEditor::pathsBeingEdited() const
 {
-    QList<VLineItems> paths = myLists.dataPaths();
+    QList<VLineItems> paths;
     if (vLineEditor)
         paths.append(vLineEditor->pathsInUse());
     if (flowEditor)
@@ -203,25 +201,55 @@ QList<VLineItems> VLinkFlowEditor::pathsInUse() const
     return paths;
 }
 
+QString
+VLinkFlowEditor::deletionRefusal(const QString &what,
+                                 const std::function<bool(const VLineItems &)> &breaks) const
+{
+    QStringList vLineIds;
+    for (const VLineInfo &vLine : myLists.vLineInfoList()) {
+        if (std::any_of(vLine.dataPaths.cbegin(), vLine.dataPaths.cend(), breaks)
+            && !vLineIds.contains(vLine.vLineId))
+            vLineIds.append(vLine.vLineId);
+    }
+    if (!vLineIds.isEmpty())
+        return QStringLiteral("该%1已被虚链路 %2 使用，请先删除相关虚链路。")
+            .arg(what, vLineIds.join(QStringLiteral("、")));
+    const QList<VLineItems> edited = pathsBeingEdited();
+    if (std::any_of(edited.cbegin(), edited.cend(), breaks))
+        return QStringLiteral("该%1正被编辑中的虚链路或流量使用，请先完成或关闭编辑窗口。")
+            .arg(what);
+    return {};
+}
+
+QString VLinkFlowEditor::nodeDeletionRefusal(const QList<DiagramItem *> &nodes) const
+{
+    return deletionRefusal(QStringLiteral("节点"), [&nodes](const VLineItems &path) {
+        return std::any_of(nodes.cbegin(), nodes.cend(), [&path](DiagramItem *node) {
+            return path.contains(node);
+        });
+    });
+}
+
+QString VLinkFlowEditor::linkDeletionRefusal(const QList<Arrow *> &links) const
+{
+    return deletionRefusal(QStringLiteral("链路"),
+                           [&links](const VLineItems &path) { return cutsPath(path, links); });
+}
+
 bool VLinkFlowEditor::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
 {
-    const QList<VLineItems> paths = pathsInUse();
-    const bool used = std::any_of(nodes.cbegin(), nodes.cend(), [&](const DiagramItem *node) {
-        return passesAny(paths, node);
-    });
-    if (used)
-        refuseDeletion(QStringLiteral("删除节点"),
-                       QStringLiteral("该节点已被虚链路使用，请先删除相关虚链路。"));
-    return !used;
+    const QString refusal = nodeDeletionRefusal(nodes);
+    if (!refusal.isEmpty())
+        refuseDeletion(QStringLiteral("删除节点"), refusal);
+    return refusal.isEmpty();
 }
 
 bool VLinkFlowEditor::mayDeleteLinks(const QList<Arrow *> &links) const
 {
-    const bool used = cutsAnyPath(pathsInUse(), links);
-    if (used)
-        refuseDeletion(QStringLiteral("删除链路"),
-                       QStringLiteral("该链路已被虚链路使用，请先删除相关虚链路。"));
-    return !used;
+    const QString refusal = linkDeletionRefusal(links);
+    if (!refusal.isEmpty())
+        refuseDeletion(QStringLiteral("删除链路"), refusal);
+    return refusal.isEmpty();
 }
 
 void VLinkFlowEditor::showVLineEditorForm()

@@ -24,6 +24,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class Arrow;
 class DiagramItem;
 class DiagramScene;
@@ -60,11 +62,13 @@ public:
     FlowEditorForm *flowEditorForm() const;
     ShowVLineInfoForm *detailWindow() const;
 
-    // Every data path that a node or link deletion must leave intact: the
-    // stored ones, those the open virtual-link dialogs compose or offer, and
-    // the open flow editor's copies.
-    QList<VLineItems> pathsInUse() const;
-    // Refuse with a box when the nodes or links are used by pathsInUse().
+    // Why the nodes or links may not be deleted, or an empty text: a data
+    // path they would break, stored (the box names its virtual links) or
+    // being edited (composed or offered in the open virtual-link dialogs, or
+    // copied by the open flow editor).
+    QString nodeDeletionRefusal(const QList<DiagramItem *> &nodes) const;
+    QString linkDeletionRefusal(const QList<Arrow *> &links) const;
+    // Refuse with a box when there is a refusal.
     bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;
     bool mayDeleteLinks(const QList<Arrow *> &links) const;
 
@@ -95,6 +99,12 @@ public slots:
 private:
     void sceneClearing();
     void nodeLeaving(DiagramItem *node);
+    // The paths of the open virtual-link dialogs and flow editor.
+    QList<VLineItems> pathsBeingEdited() const;
+    // `what` is the kind of item ("节点" or "链路"); `breaks` tells whether
+    // the deletion breaks a path.
+    QString deletionRefusal(const QString &what,
+                            const std::function<bool(const VLineItems &)> &breaks) const;
 
     VLinkFlowLists &myLists;
     TopologyWindow *topologyWindow;

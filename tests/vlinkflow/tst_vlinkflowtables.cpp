@@ -409,6 +409,8 @@ private slots:
             << "flow editor" << QStringList{"H3"} << QStringList{} << "删除节点";
         QTest::newRow("a switch no dialog offers")
             << "first picker" << QStringList{"SW2"} << QStringList{} << "";
+        QTest::newRow("node of three stored virtual links, two with one path")
+            << "three stored" << QStringList{"H1"} << QStringList{} << "删除节点";
     }
 
     void deletionsRefused()
@@ -418,10 +420,17 @@ private slots:
         QFETCH(QStringList, links);
         QFETCH(QString, refusal);
         Workbench bench;
+        const bool stored = setup == QLatin1String("stored") || setup == QLatin1String("parallel")
+                            || setup == QLatin1String("three stored");
         if (setup == QLatin1String("stored"))
             bench.addVLine("vl", {{"H1", "SW1", "H3"}});
         if (setup == QLatin1String("parallel"))
             bench.addVLine("vl", {{"H1", "SW1", "SW2", "H2"}});
+        if (setup == QLatin1String("three stored")) {
+            bench.addVLine("vl1", {{"H1", "SW1", "H3"}});
+            bench.addVLine("vl2", {{"H4", "SW1", "H3"}});
+            bench.addVLine("vl3", {{"H2", "SW2", "H4"}, {"H1", "SW1", "SW2", "H2"}});
+        }
         if (setup == QLatin1String("emptied composer")) {
             bench.editor.showVLineEditorForm();
             VLineEditorForm *editor = bench.editor.vLineEditorForm();
@@ -436,7 +445,7 @@ private slots:
             bench.vLineTable()->selectRow(0);
             bench.editor.delVLineEditorTableItem();
             QVERIFY(bench.lists.vLineInfoList().isEmpty());
-        } else if (setup != QLatin1String("stored") && setup != QLatin1String("parallel")) {
+        } else if (!stored) {
             bench.editor.showVLineEditorForm();
             VLineEditorForm *editor = bench.editor.vLineEditorForm();
             if (setup == QLatin1String("editor"))
@@ -480,10 +489,18 @@ private slots:
         QCOMPARE(log.messages().size(), 1);
         const MessageRequest &box = log.messages().constFirst();
         QCOMPARE(box.title, refusal);
-        QCOMPARE(box.text,
-                 refusal == QStringLiteral("删除节点")
-                     ? QStringLiteral("该节点已被虚链路使用，请先删除相关虚链路。")
-                     : QStringLiteral("该链路已被虚链路使用，请先删除相关虚链路。"));
+        // The box names the stored virtual links concerned, or says that a
+        // path is being edited.
+        const QString item = refusal == QStringLiteral("删除节点") ? QStringLiteral("节点")
+                                                                   : QStringLiteral("链路");
+        const QString vLines = setup == QLatin1String("three stored") ? QStringLiteral("vl1、vl3")
+                                                                      : QStringLiteral("vl");
+        QCOMPARE(
+            box.text,
+            stored
+                ? QStringLiteral("该%1已被虚链路 %2 使用，请先删除相关虚链路。").arg(item, vLines)
+                : QStringLiteral("该%1正被编辑中的虚链路或流量使用，请先完成或关闭编辑窗口。")
+                      .arg(item));
         QCOMPARE(box.icon, QMessageBox::Information);
         QVERIFY(!box.parent);
     }
