@@ -23,3 +23,13 @@ QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo
 // the ports of a node that more than one link uses, one sentence each, in the
 // order the links are written to the input file.
 QStringList linkPortProblems(const QGraphicsScene &scene);
+
+// What the engine would refuse in the virtual links and the time-triggered
+// flows, one sentence each naming the virtual link or flow and the field: a
+// data path of fewer than three nodes or not ending at a host, two virtual
+// links or two flows with one identifier, a period that is not a whole
+// number of at least one slot, a flow whose virtual link does not exist or
+// whose talker or a listener is not on its paths, and a window bound that is
+// not an integer (such as "1,000"). Identifiers are compared as the engine
+// reads them.
+QStringList planningInputProblems(const QList<VLineInfo> &vLines, const QList<FlowInfo> &flows);

@@ -24,6 +24,15 @@ void warn(const QString &title, const QString &text)
     request.text = text;
     Prompts::showMessage(request);
 }
+// The problems one per line: the first twenty, then how many there are.
+QString listedProblems(const QStringList &problems)
+{
+    constexpr int Shown = 20;
+    QString text = problems.mid(0, Shown).join(QLatin1Char('\n'));
+    if (problems.size() > Shown)
+        text += QStringLiteral("\n…（共 %1 项）").arg(problems.size());
+    return text;
+}
 } // namespace
 
 void buildHostElement(std::vector<vivivu::HostTexts> &hosts, const DiagramItem &node)
@@ -169,9 +178,11 @@ bool prepareVskInputForPlanning(const QGraphicsScene &scene,
                  .arg(shown.join(QStringLiteral("、"))));
         return false;
     }
-    const QStringList portProblems = linkPortProblems(scene);
-    if (!portProblems.isEmpty()) {
-        warn(QStringLiteral("调度规划"), portProblems.join(QLatin1Char('\n')));
+    const QStringList problems
+        = linkPortProblems(scene)
+          + planningInputProblems(lists.vLineInfoList(), lists.flowInfoList());
+    if (!problems.isEmpty()) {
+        warn(QStringLiteral("调度规划"), listedProblems(problems));
         return false;
     }
     if (!generate_vsk_input(scene, lists, nullptr, written)) {

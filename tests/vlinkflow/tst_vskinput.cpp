@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -281,6 +282,120 @@ private slots:
         if (!planned)
             QCOMPARE(log.texts(),
                      QStringList{QStringLiteral("调度规划|") + problems.join(QLatin1Char('\n'))});
+    }
+
+    void inputProblems_data()
+    {
+        QTest::addColumn<QStringList>("vLines"); // "id=a,b,c;a,b,d": paths by node name
+        QTest::addColumn<QList<FlowInfo>>("flows");
+        QTest::addColumn<QStringList>("problems");
+
+        const QStringList vLine{"1=H1,SW1,H2;H1,SW1,SW2,H3"};
+        const auto flow = [](const std::function<void(FlowInfo &)> &change = {}) {
+            FlowInfo flow
+                = ttFlow("5", "1", "H1", "1000", {{"H2", "0", "2000"}, {"H3", "0", "2000"}});
+            if (change)
+                change(flow);
+            return flow;
+        };
+        QTest::newRow("what the engine plans") << vLine << QList<FlowInfo>{flow()} << QStringList{};
+        QTest::newRow("a path of the talker alone, a path ending at a switch")
+            << QStringList{"1=H1", "2=H1,SW1,SW2"} << QList<FlowInfo>{}
+            << QStringList{"虚链路 1 的数据路径 {H1} 少于三个节点",
+                           "虚链路 2 的数据路径 {H1->SW1->SW2} 不以终端结束"};
+        QTest::newRow("two virtual links with one identifier, written apart")
+            << QStringList{"1=H1,SW1,H2", "01=H1,SW1,H2"} << QList<FlowInfo>{}
+            << QStringList{"虚链路 id 01 重复"};
+        QTest::newRow("virtual link deleted")
+            << QStringList{} << QList<FlowInfo>{flow()} << QStringList{"流 5 的虚链路 1 不存在"};
+        QTest::newRow("talker and listener not on the paths")
+            << QStringList{"1=H1,SW1,H2"}
+            << QList<FlowInfo>{flow([](FlowInfo &f) { f.srcNode = "H2"; })}
+            << QStringList{"流 5 的发送端 H2 不是虚链路 1 的发送端",
+                           "流 5 的接收端 H3 不在虚链路 1 的数据路径上"};
+        QTest::newRow("window bounds that are not integers")
+            << vLine << QList<FlowInfo>{flow([](FlowInfo &f) {
+                   f.sendWindowHigh = "1,000";
+                   f.dstNodes[1].rcvWindowLow = "";
+               })}
+            << QStringList{"流 5 的发送窗口上限“1,000”不是整数",
+                           "流 5 的接收端 H3 的接收窗口下限“”不是整数"};
+        QTest::newRow("periods") << vLine
+                                 << QList<FlowInfo>{flow([](FlowInfo &f) { f.flowPeriod = "1e3"; }),
+                                                    flow([](FlowInfo &f) {
+                                                        f.flowId = "6";
+                                                        f.flowPeriod = "199";
+                                                    })}
+                                 << QStringList{"流 5 的周期“1e3”不是 1 到 4294967295 之间的整数",
+                                                "流 6 的周期 199 us 短于一个时隙（200 us）"};
+        QTest::newRow("two flows with one identifier")
+            << vLine << QList<FlowInfo>{flow(), flow()} << QStringList{"流 id 5 重复"};
+        QTest::newRow("flows of other types are not planned")
+            << QStringList{} << QList<FlowInfo>{flow([](FlowInfo &f) {
+                   f.flowType = "RC";
+                   f.sendWindowLow = "x";
+               })}
+            << QStringList{};
+    }
+
+    // What the editor accepts but the engine would refuse or misread is
+    // refused before planning, in Chinese, naming the virtual link or flow.
+    void inputProblems()
+    {
+        QFETCH(QStringList, vLines);
+        QFETCH(QList<FlowInfo>, flows);
+        QFETCH(QStringList, problems);
+        TestWorkspace working;
+        Network network({"H1", "SW1:s", "SW2:s", "H2", "H3"},
+                        {"H1-SW1", "SW1-H2", "SW1-SW2", "SW2-H3"});
+        int port = 0;
+        for (Arrow *link : linksOf(network.window.getScence())) {
+            link->srcPort = QString::number(++port);
+            link->dstPort = QString::number(++port);
+        }
+        VLinkFlowLists lists;
+        for (const QString &entry : vLines) {
+            VLineInfo vLine{entry.section(QLatin1Char('='), 0, 0), {}};
+            const QStringList paths = entry.section(QLatin1Char('='), 1).split(QLatin1Char(';'));
+            for (const QString &path : paths) {
+                VLineItems items;
+                for (const QString &name : path.split(QLatin1Char(',')))
+                    items.append(network.node(name));
+                vLine.dataPaths.append(items);
+            }
+            lists.appendVLine(vLine);
+        }
+        for (const FlowInfo &flow : flows)
+            lists.appendFlow(flow);
+        MessageRecorder log;
+
+        QCOMPARE(planningInputProblems(lists.vLineInfoList(), lists.flowInfoList()), problems);
+        const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
+
+        QCOMPARE(planned, problems.isEmpty());
+        QCOMPARE(QFile::exists(inputPath()), planned);
+        if (!planned)
+            QCOMPARE(log.texts(),
+                     QStringList{QStringLiteral("调度规划|") + problems.join(QLatin1Char('\n'))});
+    }
+
+    // A long list shows its first twenty problems and how many there are.
+    void manyInputProblems()
+    {
+        TestWorkspace working;
+        Network network({"H1"}, {});
+        VLinkFlowLists lists;
+        for (int i = 1; i <= 25; ++i)
+            lists.appendFlow(ttFlow(QString::number(i), "9", "H1", "1000", {}));
+        MessageRecorder log;
+
+        QVERIFY(!prepareVskInputForPlanning(*network.window.getScence(), lists));
+
+        QCOMPARE(log.messages().size(), 1);
+        const QStringList lines = log.messages().at(0).text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 21);
+        QCOMPARE(lines.at(19), QStringLiteral("流 20 的虚链路 9 不存在"));
+        QCOMPARE(lines.at(20), QStringLiteral("…（共 25 项）"));
     }
 
     void unwritableTarget_data()
