@@ -287,7 +287,31 @@ void VLinkFlowEditor::delVLineEditorTableItem()
         qDebug().noquote() << QStringLiteral("请选择一行");
         return;
     }
+    const QStringList users = flowsUsing(rows);
+    if (!users.isEmpty()) {
+        MessageRequest question;
+        question.icon = QMessageBox::Question;
+        question.title = QStringLiteral("删除虚链路");
+        question.text
+            = QStringLiteral("流 %1 使用所选的虚链路，删除后这些流将无法规划。仍要删除吗？")
+                  .arg(users.join(QStringLiteral("、")));
+        if (!Prompts::askYesNo(question))
+            return;
+    }
     myLists.removeVLines(rows);
+}
+
+QStringList VLinkFlowEditor::flowsUsing(const QList<int> &vLineRows) const
+{
+    QStringList vLineIds;
+    for (int row : vLineRows)
+        vLineIds.append(myLists.vLineInfoList().value(row).vLineId);
+    QStringList flowIds;
+    for (const FlowInfo &flow : myLists.flowInfoList()) {
+        if (vLineIds.contains(flow.vLineId) && !flowIds.contains(flow.flowId))
+            flowIds.append(flow.flowId);
+    }
+    return flowIds;
 }
 
 void VLinkFlowEditor::showVLineWindow(int row, int index)

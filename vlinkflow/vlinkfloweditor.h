@@ -99,6 +99,9 @@ public slots:
 private:
     void sceneClearing();
     void nodeLeaving(DiagramItem *node);
+    // The identifiers of the flows over the virtual links in these rows, each
+    // once, in flow order.
+    QStringList flowsUsing(const QList<int> &vLineRows) const;
     // The paths of the open virtual-link dialogs and flow editor.
     QList<VLineItems> pathsBeingEdited() const;
     // `what` is the kind of item ("节点" or "链路"); `breaks` tells whether

@@ -250,9 +250,12 @@ private slots:
         }
         QCOMPARE(table->selectedRanges().size(), ranges.size());
 
+        PromptAnswers answers({}, true);
         QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
 
         const QStringList all{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"};
+        // The flows of the virtual links deleted are named in one question.
+        QCOMPARE(answers.questions.size(), flows ? 0 : 1);
         QCOMPARE(flows ? flowIds(bench.lists) : vLineIds(bench.lists), left);
         // Deleting one kind leaves the other alone.
         QCOMPARE(flows ? vLineIds(bench.lists) : flowIds(bench.lists), all);
@@ -262,6 +265,38 @@ private slots:
             numbers.append(QString::number(i));
         QCOMPARE(column(table, 0), numbers);
         QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignCenter));
+    }
+
+    // Deleting a virtual link that flows use asks first, naming the flows;
+    // No keeps it.
+    void deletingAVirtualLinkOfFlows_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void deletingAVirtualLinkOfFlows()
+    {
+        QFETCH(bool, yes);
+        Workbench bench;
+        bench.addVLine("vl1", {{"H1", "SW1", "H3"}});
+        bench.addVLine("vl2", {{"H2", "SW2", "SW1", "H3"}});
+        bench.addFlow("f1", "vl1", "H1", {"H3"});
+        bench.addFlow("f2", "vl2", "H2", {"H3"});
+        bench.addFlow("f3", "vl1", "H1", {"H3"});
+        PromptAnswers answers({}, yes);
+
+        bench.vLineTable()->selectRow(0);
+        QTest::mouseClick(bench.vLinePanel->deleteButton(), Qt::LeftButton);
+
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(answers.questions.at(0).title, QStringLiteral("删除虚链路"));
+        QCOMPARE(
+            answers.questions.at(0).text,
+            QStringLiteral("流 f1、f3 使用所选的虚链路，删除后这些流将无法规划。仍要删除吗？"));
+        QCOMPARE(vLineIds(bench.lists), yes ? QStringList{"vl2"} : (QStringList{"vl1", "vl2"}));
+        QCOMPARE(bench.lists.flowInfoList().size(), 3);
     }
 
     void deletingWithoutSelection()
