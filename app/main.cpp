@@ -7,5 +7,6 @@ int main(int argc, char *argv[])
     setApplicationIdentity();
     QApplication app(argc, argv);
     routeEngineTrace();
+    installToolkitTranslations(app);
     return runApplication(app);
 }

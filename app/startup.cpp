@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDebug>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 #include <thread>
 
@@ -29,6 +32,19 @@ void routeEngineTrace()
     vivivu::setTraceSink([](const std::string &line) {
         qCDebug(engineTrace).noquote() << QString::fromStdString(line);
     });
+}
+
+bool installToolkitTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China),
+                          QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return app.installTranslator(translator);
 }
 
 int runApplication(QApplication &app)

@@ -21,6 +21,11 @@ void setApplicationIdentity();
 // every planning run. Without it the engine formats nothing.
 void routeEngineTrace();
 
+// Loads the toolkit's own Chinese texts (its buttons, boxes and file dialogs),
+// so that they read like the rest of the program. False when the system has
+// no translations of the toolkit: its texts then stay English.
+bool installToolkitTranslations(QApplication &app);
+
 // Shows the splash, keeps it up for SplashDuration, then runs the event loop;
 // the splash opens the main window once the loop runs. Returns the loop's exit
 // code, after the splash has been destroyed.

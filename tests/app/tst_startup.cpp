@@ -74,6 +74,15 @@ private slots:
         QVERIFY(!vivivu::traceEnabled());
     }
 
+    // The toolkit's own buttons and boxes read Chinese like the program.
+    void toolkitTextsInChinese()
+    {
+        QVERIFY(installToolkitTranslations(*qApp));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+        QCOMPARE(QCoreApplication::translate("QMessageBox", "Show Details..."),
+                 QStringLiteral("显示详情..."));
+    }
+
     void mainWindowFollowsSplashOnce_data()
     {
         QTest::addColumn<bool>("maximized");
