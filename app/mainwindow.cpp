@@ -491,6 +491,17 @@ void MainWindow::giveResultDockRoom()
     resizeDocks({editor, resultDock}, {room - half, half}, Qt::Horizontal);
 }
 
+// A dock that first opens takes at most a third of the window's height: the
+// toolkit gives it its preferred height, which leaves the drawing above it a
+// strip.
+void MainWindow::leaveRoomForEditor(QDockWidget *dock)
+{
+    layout()->activate();
+    const int third = height() / 3;
+    if (dock->height() > third)
+        resizeDocks({dock}, {third}, Qt::Vertical);
+}
+
 // One rule for all three docks: the first use builds and shows the dock, later
 // uses hide a visible dock and bring a hidden one back into the dock area. A
 // dock behind another tab counts as hidden and comes to the front: the toolkit
@@ -505,6 +516,7 @@ bool MainWindow::toggleDock(QDockWidget *&dock, const std::function<QDockWidget 
         // stacked onto the virtual-link dock.
         if (dock != resultDock && vLineDock && flowDock)
             tabifyDockWidget(vLineDock, flowDock);
+        leaveRoomForEditor(dock);
         return true;
     }
     if (dock->isVisible() && !dock->visibleRegion().isEmpty()) {

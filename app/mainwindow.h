@@ -127,6 +127,7 @@ private:
     // Builds the dock as toggleDock does, or brings it back if it is hidden.
     void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
+    void leaveRoomForEditor(QDockWidget *dock);
     void showPlan(bool openResultDock);
     // Marks the failure on the drawing, by the items the last run's input was
     // written from; the sentence that describes it.

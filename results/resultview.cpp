@@ -32,6 +32,9 @@ QSplitter *directionPage(TimeSlotInfo *table, FlowListWindow *flows)
 {
     auto *page = new QSplitter(Qt::Vertical);
     page->addWidget(table);
+    // Low enough that the dock can open at a third of the window's height,
+    // the drawing above it in sight.
+    flows->setMinimumHeight(60);
     page->addWidget(flows);
     return page;
 }
@@ -98,6 +101,7 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
 
     auto *central = new QWidget;
     auto *layout = new QGridLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter, 0, 0);
     setCentralWidget(central);
 }

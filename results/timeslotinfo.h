@@ -30,7 +30,7 @@ public:
     explicit TimeSlotInfo(QWidget *parent = nullptr);
 
     QSize sizeHint() const override { return QSize(500, 300); }
-    QSize minimumSizeHint() const override { return QSize(200, 150); }
+    QSize minimumSizeHint() const override { return QSize(200, 60); }
 
     // Sets up the columns ("端口号", then one per slot) and a row per port of
     // `portMap`, named in column 0. The header items are kept while the slot

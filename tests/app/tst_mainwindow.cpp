@@ -479,7 +479,8 @@ private slots:
         QTest::newRow("beside both editor docks, flows first") << QStringList{FlowText, VLineText};
     }
 
-    // At least half the window's width on its first opening, its title whole.
+    // At least half the window's width on its first opening, its title whole,
+    // at most a third of its height.
     void resultDockOpensWithRoom()
     {
         QFETCH(QStringList, openedBefore);
@@ -497,6 +498,10 @@ private slots:
             qPrintable(QStringLiteral("%1 of %2").arg(result->width()).arg(window.width())));
         QVERIFY(titleFits(*result));
         QVERIFY(window.tabifiedDockWidgets(result).isEmpty());
+        // At most a third of the height: the drawing above stays in sight.
+        QTRY_VERIFY2(
+            result->height() <= window.height() / 3,
+            qPrintable(QStringLiteral("%1 of %2").arg(result->height()).arg(window.height())));
     }
 
     // The editor docks show the window's lists; opening a project brings a

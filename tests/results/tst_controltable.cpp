@@ -101,7 +101,7 @@ private slots:
     {
         TimeSlotInfo table;
         QCOMPARE(table.sizeHint(), QSize(500, 300));
-        QCOMPARE(table.minimumSizeHint(), QSize(200, 150));
+        QCOMPARE(table.minimumSizeHint(), QSize(200, 60));
         QCOMPARE(table.backgroundColor, QColor(255, 255, 255));
         QCOMPARE(table.textColor, QColor(10, 10, 10));
         QCOMPARE(table.columnCount(), 0);
