@@ -31,6 +31,9 @@ SplashWindow::SplashWindow()
         QStringLiteral("QLabel { background-color: transparent; color: white; padding: 0 }"));
 
     thread = new QThread;
+    // The system's name of the thread, so that it can be told apart from the
+    // toolkit's own (the window system's event reader, for one).
+    thread->setObjectName(QString::fromLatin1(StartupThreadName));
     worker = new VersionResolveWorker;
     worker->moveToThread(thread);
     connect(

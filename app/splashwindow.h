@@ -12,6 +12,10 @@
 class QThread;
 class VersionResolveWorker;
 
+// The name the worker's thread bears while it runs (at most 15 characters, as
+// the system keeps them).
+inline constexpr const char *StartupThreadName = "vivivu-startup";
+
 class SplashWindow : public QMainWindow
 {
     Q_OBJECT

@@ -10,19 +10,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace {
 
-int threadCount()
+// Whether a thread of the process bears the name. The window system's
+// toolkit starts threads of its own (an event reader under X), so threads are
+// told apart by name, not counted.
+bool threadNamed(const char *name)
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &id : ids) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
 }
 
 // Notes when the splash and the main windows are shown, and closes a main
@@ -97,7 +105,6 @@ private slots:
         QFETCH(bool, maximized);
         TestWorkspace workspace;
         QSettings().setValue(QStringLiteral("app_maximized"), maximized);
-        const int threadsBefore = threadCount();
         ShowWatcher watcher;
         qApp->installEventFilter(&watcher);
 
@@ -109,10 +116,7 @@ private slots:
         QVERIFY2(
             watcher.mainWindowShownAt.first() - watcher.splashShownAt >= SplashDuration.count(),
             qPrintable(QString::number(watcher.mainWindowShownAt.first() - watcher.splashShownAt)));
-        // Smooth image scaling leaves idle threads in the global pool; they are
-        // not the start-up's.
-        QThreadPool::globalInstance()->waitForDone();
-        QTRY_COMPARE(threadCount(), threadsBefore);
+        QTRY_VERIFY(!threadNamed(StartupThreadName));
 
         // The main window outlives the event loop, as it does in the program.
         QVector<MainWindow *> mainWindows;
