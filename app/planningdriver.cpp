@@ -97,7 +97,7 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
         = request.search ? vivivu::PlannerKind::Search : vivivu::PlannerKind::ConflictResolution;
     options.cancel = &work.cancel;
     const vivivu::PlanningPhases runPhases = phases(options);
-    const bool offerSearch = request.showFailure && !request.search && runPhases.trySearch;
+    const bool offerSearch = !request.search && runPhases.trySearch;
 
     PlanningProgressDialog progress(statusBar.window());
     QObject::connect(

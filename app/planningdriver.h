@@ -9,10 +9,10 @@
 // progress and keeps no other state: the phases hand over only through the
 // files. Tests hand it phases of their own.
 //
-// A run of the drawn network asks for more: a failure is shown on the drawing
-// first, and after the conflict-resolution planner's failure the search
-// planner tries the same intermediate file; its plan is offered in the
-// failure box, or its proof that there is none is added to the details.
+// After the conflict-resolution planner's failure the search planner tries
+// the same intermediate file; its plan is offered in the failure box, or its
+// proof that there is none is added to the details. A run of the drawn
+// network also shows a failure on the drawing first.
 
 #include "plan/planningrun.h"
 

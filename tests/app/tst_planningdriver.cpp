@@ -344,9 +344,9 @@ private slots:
         QVERIFY(boxes.messages().isEmpty());
     }
 
-    // After conflict resolution fails on the drawn network: the failure's
-    // sentence comes first, and the search planner's trial either offers its
-    // plan (taken or not) or adds its proof.
+    // After conflict resolution fails: on the drawn network the failure's
+    // sentence comes first; the search planner's trial either offers its plan
+    // (taken or not) or adds its proof, for an input file chosen on disk too.
     void searchTrialAfterAFailure_data()
     {
         QTest::addColumn<int>("trialCode");
@@ -412,19 +412,20 @@ private slots:
         const MessageRequest &failure = recorder.messages().first();
         QCOMPARE(failure.details, details);
         QCOMPARE(failure.icon, QMessageBox::Warning);
-        QCOMPARE(failure.action,
-                 trialCode == 0 ? QStringLiteral("使用搜索规划器重新规划") : QString());
+        const QString offer = trialCode == 0 ? QStringLiteral("使用搜索规划器重新规划") : QString();
+        QCOMPARE(failure.action, offer);
         QCOMPARE(planWrites, take ? 1 : 0);
         QCOMPARE(described, QVector<vivivu::FailureKind>{vivivu::FailureKind::NoFreeSlot});
 
-        // A run of an input file from elsewhere describes nothing and tries
-        // no search.
+        // A run of an input file from elsewhere describes nothing on the
+        // drawing; the search planner tries it all the same.
         recorder.clear();
-        QCOMPARE(driver.run(statusBar, {}), -3);
-        QCOMPARE(recorder.messages().size(), 1);
-        QCOMPARE(recorder.messages().first().action, QString());
+        QCOMPARE(driver.run(statusBar, {}), code);
+        QCOMPARE(recorder.texts(), boxes);
+        QCOMPARE(recorder.messages().first().action, offer);
         QCOMPARE(recorder.messages().first().details,
-                 QStringLiteral("flow 5 seq 0 at node 9 port 1: no free slot"));
+                 details.mid(details.indexOf(QLatin1Char('\n')) + 1));
+        QCOMPARE(planWrites, take ? 2 : 0);
         QCOMPARE(described.size(), 1);
     }
 
