@@ -52,7 +52,9 @@ CopyOutcome stage(const QString &source, vivivu::ReplacingFile &copy, const QStr
 {
     const QFileInfo info(source);
     if (info.exists() && !info.isFile())
-        return {CopyOutcome::Unreadable, source, qt_error_string(EISDIR)};
+        return {CopyOutcome::Unreadable,
+                source,
+                info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file")};
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return {CopyOutcome::Unreadable, source, in.errorString()};
@@ -71,8 +73,8 @@ CopyOutcome stage(const QString &source, vivivu::ReplacingFile &copy, const QStr
 }
 
 // What stood at a working file's place before an import, moved aside under a
-// fresh name of its own until the new file is in place. Unless kept or put
-// back, it is removed when the object goes.
+// fresh name of its own until the new file is in place. Unless put back, it is
+// removed when the object goes.
 class EarlierFile
 {
 public:

@@ -44,14 +44,11 @@ public:
     // anything before failed.
     bool commit();
 
-    // The file commit() replaces: the path given, or where its links lead.
-    const std::string &targetPath() const { return target; }
-
 private:
     void fail(int error);
     void discard();
 
-    std::string target;
+    std::string target; // the path given, or where its links lead
     std::string temporary;
     int descriptor = -1;
     std::string failure;
