@@ -1,9 +1,24 @@
 #include "planningentries.h"
 
+#include "core/workingfiles.h"
 #include "prompts.h"
 #include "vskfilecopy.h"
 
 #include <QDir>
+#include <QFile>
+
+namespace {
+
+// The working directory; empty when it cannot be determined (deleted while
+// the program ran in it). There is then nowhere to put the input: the entries
+// start the run at once, which refuses and says why in its box.
+QString workingFolder()
+{
+    std::string reason;
+    return QFile::decodeName(vivivu::workingFolder(reason).c_str());
+}
+
+} // namespace
 
 PlanningEntries::PlanningEntries(Hooks hooks)
     : hooks(std::move(hooks))
@@ -13,7 +28,7 @@ int PlanningEntries::ViVivu()
 {
     if (hooks.isRunning())
         return NotRun;
-    if (!hooks.generateInput())
+    if (!workingFolder().isEmpty() && !hooks.generateInput())
         return NotRun;
     return planWorkingInput(PlanningSource::Editor);
 }
@@ -22,7 +37,9 @@ int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
 {
     if (hooks.isRunning())
         return NotRun;
-    const QString working = QDir::currentPath();
+    const QString working = workingFolder();
+    if (working.isEmpty())
+        return planWorkingInput(PlanningSource::InputFile);
     QDir(working).mkpath(QStringLiteral("ResourceXML"));
     const QString target = VskFiles::inputFileIn(working);
 
@@ -35,11 +52,14 @@ int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
     if (chosen.isEmpty())
         return NotRun;
 
-    if (VskFiles::copyOver(chosen, target) == VskFiles::CopyResult::Unreadable) {
+    const VskFiles::CopyOutcome copied = VskFiles::copyOver(chosen, target);
+    if (copied.kind == VskFiles::CopyOutcome::Unreadable
+        || copied.kind == VskFiles::CopyOutcome::NotWritten) {
         MessageRequest warning;
         warning.icon = QMessageBox::Warning;
         warning.title = QStringLiteral("导入xml");
-        warning.text = QStringLiteral("无法读取文件：%1").arg(chosen);
+        warning.text = VskFiles::failureText(copied);
+        warning.details = copied.reason;
         Prompts::showMessage(warning);
         return NotRun;
     }

@@ -3,7 +3,9 @@
 // The two ways the main window starts a planning run: from the network drawn
 // in the editor, or from an input file the user chooses. Each prepares the
 // working input file, runs the planning driver and, on success, hands the new
-// plan to the views. Nothing starts while a run is in progress.
+// plan to the views. Nothing starts while a run is in progress. Without a
+// working directory (deleted while the program ran in it) they prepare nothing
+// and start the run, which refuses and says why.
 
 #include <functional>
 

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -154,7 +153,7 @@ void forEachChild(const XMLElement *parent, const char *name, F &&f)
 class Printer
 {
 public:
-    explicit Printer(std::FILE *file)
+    explicit Printer(ReplacingFile &file)
         : printer(file)
     {}
     void open(const char *name) { printer.OpenElement(name); }
@@ -172,6 +171,7 @@ public:
     {
         leaf(name, NumberText(number).c_str());
     }
+    void flush() { printer.flush(); }
 
 private:
     BlockPrinter printer;
@@ -314,7 +314,7 @@ void printHsPath(Printer &out, const Path &path, int shift)
     out.close();
 }
 
-void printHs(std::FILE *file, const InputModel &model)
+void printHs(ReplacingFile &file, const InputModel &model)
 {
     Printer out(file);
     out.open("vsk_hs");
@@ -344,6 +344,7 @@ void printHs(std::FILE *file, const InputModel &model)
     }
     out.close();
     out.close();
+    out.flush();
 }
 
 std::vector<Instance> readHs(const XMLDocument &doc, unsigned &cycle)
@@ -441,7 +442,7 @@ void printPlanInstance(Printer &out, const Instance &instance)
     out.close();
 }
 
-void printPlan(std::FILE *file, const std::vector<Instance> &instances, unsigned cycle)
+void printPlan(ReplacingFile &file, const std::vector<Instance> &instances, unsigned cycle)
 {
     Printer out(file);
     out.open("vsk_output");
@@ -461,21 +462,19 @@ void printPlan(std::FILE *file, const std::vector<Instance> &instances, unsigned
         out.close();
     out.close();
     out.close();
+    out.flush();
 }
 
-// Streams a file with `print`; false with *error when it cannot be written.
+// Streams a file with `print` through the replacing writer, as the engine
+// writes its files; false with *error when it cannot be written.
 template<typename Print>
 bool printFile(const std::string &path, std::string *error, Print &&print)
 {
-    std::FILE *file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    print(file);
-    const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        *error = "cannot write " + path;
+    ReplacingFile file(path);
+    if (file.ok())
+        print(file);
+    if (!file.commit()) {
+        *error = "cannot write " + path + ": " + file.error();
         return false;
     }
     return true;
@@ -495,7 +494,7 @@ bool inputToHs(FloorTimes &times, std::string *error)
 
     const Clock::time_point writing = Clock::now();
     auto model = std::make_unique<InputModel>(readInput(*input));
-    if (!printFile("FloorXML/vsk_hs.xml", error, [&](std::FILE *f) { printHs(f, *model); }))
+    if (!printFile("FloorXML/vsk_hs.xml", error, [&](ReplacingFile &f) { printHs(f, *model); }))
         return false;
     model.reset();
     input.reset();
@@ -518,7 +517,7 @@ bool hsToPlan(FloorTimes &times, std::string *error)
     times.readHs = secondsSince(start);
 
     const Clock::time_point writing = Clock::now();
-    if (!printFile("FloorXML/vsk_output.xml", error, [&](std::FILE *f) {
+    if (!printFile("FloorXML/vsk_output.xml", error, [&](ReplacingFile &f) {
             printPlan(f, *instances, cycle);
         }))
         return false;

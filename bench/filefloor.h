@@ -3,9 +3,9 @@
 // The file work every planning run of a network has to do, done with tinyxml2
 // alone: parse the input file, write an intermediate file of the same shape and
 // size as preprocessing writes, read it back, and write a plan file of the plan
-// format. Both output files are streamed with tinyxml2's printer in blocks to a
-// FILE*, never built as documents. No planner can be faster than this floor:
-// it finds names and links in hash maps, narrows no window and takes the window
+// format. Both output files are streamed with tinyxml2's printer in blocks
+// through the replacing writer the engine uses, never built as documents. No planner can be faster
+// than this floor: it finds names and links in hash maps, narrows no window and takes the window
 // starts as slots.
 
 #include <string>

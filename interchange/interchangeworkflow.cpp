@@ -5,7 +5,47 @@
 #include "prompts.h"
 #include "vskfilecopy.h"
 
-#include <QDir>
+#include "core/workingfiles.h"
+
+#include <QFile>
+
+namespace {
+
+const QString ImportTitle = QStringLiteral("导入xml");
+const QString ExportTitle = QStringLiteral("导出Vsk规范");
+
+void warn(const QString &title, const QString &text, const QString &details)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = title;
+    request.text = text;
+    request.details = details;
+    Prompts::showMessage(request);
+}
+
+// The working directory, or empty after a box that says why there is none (a
+// folder deleted while the program ran in it).
+QString workingFolder(const QString &title)
+{
+    std::string reason;
+    const std::string folder = vivivu::workingFolder(reason);
+    if (folder.empty())
+        warn(title, QStringLiteral("无法确定工作目录"), QString::fromLocal8Bit(reason.c_str()));
+    return QFile::decodeName(folder.c_str());
+}
+
+// True after a box for a copy that failed.
+bool warnOfFailure(const QString &title, const VskFiles::CopyOutcome &outcome)
+{
+    const QString text = VskFiles::failureText(outcome);
+    if (text.isEmpty())
+        return false;
+    warn(title, text, outcome.reason);
+    return true;
+}
+
+} // namespace
 
 InterchangeWorkflow::InterchangeWorkflow(Hooks hooks, QObject *parent)
     : QObject(parent)
@@ -43,17 +83,14 @@ void InterchangeWorkflow::importVskFile(const QString &vskInputFilePath,
 {
     if (!mayTouchWorkingFiles())
         return;
-    const VskFiles::ImportOutcome outcome
-        = VskFiles::importInto(QDir::currentPath(), vskInputFilePath, vskOutputFilePath);
-    if (outcome.kind == VskFiles::ImportOutcome::Unreadable) {
-        MessageRequest request;
-        request.icon = QMessageBox::Warning;
-        request.title = QStringLiteral("导入xml");
-        request.text = QStringLiteral("无法读取文件：%1").arg(outcome.path);
-        Prompts::showMessage(request);
+    const QString working = workingFolder(ImportTitle);
+    if (working.isEmpty())
         return;
-    }
-    if (outcome.kind == VskFiles::ImportOutcome::Imported && hooks.showImportedPlan)
+    const VskFiles::CopyOutcome outcome
+        = VskFiles::importInto(working, vskInputFilePath, vskOutputFilePath);
+    if (warnOfFailure(ImportTitle, outcome))
+        return;
+    if (outcome.kind == VskFiles::CopyOutcome::Copied && hooks.showImportedPlan)
         hooks.showImportedPlan();
 }
 
@@ -61,5 +98,7 @@ void InterchangeWorkflow::outportVskFile(const QString &dirPath)
 {
     if (!mayTouchWorkingFiles())
         return;
-    VskFiles::exportFrom(QDir::currentPath(), dirPath);
+    const QString working = workingFolder(ExportTitle);
+    if (!working.isEmpty())
+        warnOfFailure(ExportTitle, VskFiles::exportFrom(working, dirPath));
 }

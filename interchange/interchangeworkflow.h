@@ -2,10 +2,10 @@
 
 // Import and export of the interchange files, as the main window offers them
 // from its menu and its result dock. It opens the two dialogs, copies the files
-// and warns when a chosen file cannot be read; after an import it hands over to
-// the plan's views. The main window holds one and is asked, before anything
-// touches the working files, whether that may happen now (not during a
-// planning run).
+// and warns when a file cannot be read or written, or the working directory
+// cannot be determined; after an import it hands over to the plan's views. The
+// main window holds one and is asked, before anything touches the working
+// files, whether that may happen now (not during a planning run).
 
 #include <QObject>
 

@@ -1,10 +1,15 @@
 #include "vskfilecopy.h"
 
+#include "core/replacingfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace VskFiles {
 
@@ -12,6 +17,7 @@ namespace {
 
 const QString InputFolder = QStringLiteral("ResourceXML");
 const QString PlanFolder = QStringLiteral("OutputXML");
+constexpr qint64 BlockSize = 1 << 20;
 
 // Two paths name one file when they resolve to the same file; a path that does
 // not exist is compared as written, made absolute.
@@ -25,25 +31,108 @@ bool sameFile(const QString &a, const QString &b)
            == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-// A complete copy of `source` beside `target`, writable by its owner; empty when
-// the source cannot be read or the copy cannot be made.
-QString stagedCopy(const QString &source, const QString &target)
+std::string nativePath(const QString &path)
 {
-    const QString staged = target + QStringLiteral(".copying");
-    QFile::remove(staged);
-    if (!QFileInfo(source).isFile() || !QFile::copy(source, staged)) {
-        QFile::remove(staged);
-        return {};
-    }
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFile::WriteOwner);
-    return staged;
+    return QFile::encodeName(path).toStdString();
 }
 
-bool replace(const QString &staged, const QString &target)
+bool renameFile(const QString &from, const QString &to)
 {
-    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData())
-           == 0;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
+
+CopyOutcome notWritten(const QString &target, const vivivu::ReplacingFile &copy)
+{
+    return {CopyOutcome::NotWritten, target, QString::fromLocal8Bit(copy.error().c_str())};
+}
+
+// Streams `source` into the temporary file of `copy`, which is to replace
+// `target`; Copied once the bytes are all there (not yet in place).
+CopyOutcome stage(const QString &source, vivivu::ReplacingFile &copy, const QString &target)
+{
+    const QFileInfo info(source);
+    if (info.exists() && !info.isFile())
+        return {CopyOutcome::Unreadable,
+                source,
+                info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file")};
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {CopyOutcome::Unreadable, source, in.errorString()};
+    if (!copy.ok())
+        return notWritten(target, copy);
+    QByteArray block(int(BlockSize), Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(block.data(), BlockSize);
+        if (read < 0)
+            return {CopyOutcome::Unreadable, source, in.errorString()};
+        if (read == 0)
+            return {CopyOutcome::Copied, {}, {}};
+        if (!copy.write(block.constData(), size_t(read)))
+            return notWritten(target, copy);
+    }
+}
+
+// What stood at a working file's place before an import, moved aside under a
+// fresh name of its own until the new file is in place. Unless put back, it is
+// removed when the object goes.
+class EarlierFile
+{
+public:
+    explicit EarlierFile(QString target)
+        : target(std::move(target))
+    {}
+    ~EarlierFile()
+    {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
+    }
+    EarlierFile(const EarlierFile &) = delete;
+    EarlierFile &operator=(const EarlierFile &) = delete;
+
+    // False, with `reason` set, when it cannot be moved; a place that is empty
+    // needs nothing.
+    bool setAside(QString &reason)
+    {
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        if (info.isDir() && !info.isSymLink()) {
+            reason = qt_error_string(EISDIR);
+            return false;
+        }
+        // An empty file created under a name no one else has, which the earlier
+        // file then replaces.
+        QTemporaryFile place(target + QStringLiteral(".earlier-XXXXXX"));
+        place.setAutoRemove(false);
+        if (!place.open()) {
+            reason = place.errorString();
+            return false;
+        }
+        place.close();
+        if (!renameFile(target, place.fileName())) {
+            reason = qt_error_string(errno);
+            QFile::remove(place.fileName());
+            return false;
+        }
+        aside = place.fileName();
+        return true;
+    }
+
+    // The earlier file back at its place, or the place empty again. Should the
+    // move back fail, the earlier file stays under its other name, not lost.
+    void putBack()
+    {
+        if (aside.isEmpty())
+            QFile::remove(target);
+        else
+            renameFile(aside, target);
+        aside.clear();
+    }
+
+private:
+    QString target;
+    QString aside;
+};
 
 } // namespace
 
@@ -57,21 +146,34 @@ QString planFileIn(const QString &folder)
     return folder + QStringLiteral("/OutputXML/vsk_output.xml");
 }
 
-CopyResult copyOver(const QString &source, const QString &target)
+QString failureText(const CopyOutcome &outcome)
 {
-    if (sameFile(source, target))
-        return CopyResult::SameFile;
-    const QString staged = stagedCopy(source, target);
-    if (staged.isEmpty())
-        return CopyResult::Unreadable;
-    if (!replace(staged, target)) {
-        QFile::remove(staged);
-        return CopyResult::Unreadable;
+    switch (outcome.kind) {
+    case CopyOutcome::Unreadable:
+        return QStringLiteral("无法读取文件：%1").arg(outcome.path);
+    case CopyOutcome::NotWritten:
+        return QStringLiteral("无法写入文件：%1").arg(outcome.path);
+    case CopyOutcome::NothingDone:
+    case CopyOutcome::Copied:
+        break;
     }
-    return CopyResult::Copied;
+    return {};
 }
 
-ImportOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan)
+CopyOutcome copyOver(const QString &source, const QString &target)
+{
+    if (sameFile(source, target))
+        return {};
+    vivivu::ReplacingFile copy(nativePath(target));
+    const CopyOutcome staged = stage(source, copy, target);
+    if (staged.kind != CopyOutcome::Copied)
+        return staged;
+    if (!copy.commit())
+        return notWritten(target, copy);
+    return staged;
+}
+
+CopyOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan)
 {
     const QDir working(workingFolder);
     working.mkpath(InputFolder);
@@ -83,36 +185,59 @@ ImportOutcome importInto(const QString &workingFolder, const QString &input, con
     if (sameFile(input, inputTarget) || sameFile(plan, planTarget))
         return {};
 
-    const QString stagedInput = stagedCopy(input, inputTarget);
-    if (stagedInput.isEmpty())
-        return {ImportOutcome::Unreadable, input};
-    const QString stagedPlan = stagedCopy(plan, planTarget);
-    if (stagedPlan.isEmpty()) {
-        QFile::remove(stagedInput);
-        return {ImportOutcome::Unreadable, plan};
+    vivivu::ReplacingFile newInput(nativePath(inputTarget));
+    const CopyOutcome inputStaged = stage(input, newInput, inputTarget);
+    if (inputStaged.kind != CopyOutcome::Copied)
+        return inputStaged;
+    vivivu::ReplacingFile newPlan(nativePath(planTarget));
+    const CopyOutcome planStaged = stage(plan, newPlan, planTarget);
+    if (planStaged.kind != CopyOutcome::Copied)
+        return planStaged;
+
+    // Both copies are complete; the earlier input waits aside until the plan
+    // is in place too.
+    EarlierFile earlierInput(inputTarget);
+    QString reason;
+    if (!earlierInput.setAside(reason))
+        return {CopyOutcome::NotWritten, inputTarget, reason};
+    if (!newInput.commit()) {
+        earlierInput.putBack();
+        return notWritten(inputTarget, newInput);
     }
-    if (!replace(stagedInput, inputTarget)) {
-        QFile::remove(stagedInput);
-        QFile::remove(stagedPlan);
-        return {ImportOutcome::Unreadable, input};
+    if (!newPlan.commit()) {
+        earlierInput.putBack();
+        return notWritten(planTarget, newPlan);
     }
-    if (!replace(stagedPlan, planTarget)) {
-        QFile::remove(stagedPlan);
-        return {ImportOutcome::Unreadable, plan};
-    }
-    return {ImportOutcome::Imported, {}};
+    return inputStaged;
 }
 
-void exportFrom(const QString &workingFolder, const QString &folder)
+CopyOutcome exportFrom(const QString &workingFolder, const QString &folder)
 {
     if (folder.isEmpty())
-        return;
+        return {};
     const QDir target(folder);
     target.mkpath(InputFolder);
     target.mkpath(PlanFolder);
-    // QFile::copy never replaces an existing file.
-    QFile::copy(inputFileIn(workingFolder), inputFileIn(folder));
-    QFile::copy(planFileIn(workingFolder), planFileIn(folder));
+    const std::pair<QString, QString> copies[] = {
+        {inputFileIn(workingFolder), inputFileIn(folder)},
+        {planFileIn(workingFolder), planFileIn(folder)},
+    };
+    for (const auto &[source, destination] : copies) {
+        // A working file not made yet (no plan) has nothing to give.
+        if (!QFileInfo::exists(source))
+            continue;
+        // A folder in the file's place is no file to keep: the copy fails.
+        const QFileInfo there(destination);
+        if (there.isSymLink() || (there.exists() && !there.isDir()))
+            continue;
+        vivivu::ReplacingFile copy(nativePath(destination));
+        const CopyOutcome staged = stage(source, copy, destination);
+        if (staged.kind != CopyOutcome::Copied)
+            return staged;
+        if (!copy.commit())
+            return notWritten(destination, copy);
+    }
+    return {CopyOutcome::Copied, {}, {}};
 }
 
 } // namespace VskFiles

@@ -1,8 +1,10 @@
 #pragma once
 
 // Copying the interchange files (the input file and the plan) between the
-// working directory and folders elsewhere. Whole files are copied; nothing here
-// reads their contents.
+// working directory and folders elsewhere. Whole files are streamed through the
+// engine's replacing writer, so a copy is either complete or not there; a link
+// standing at a working file is replaced, never written through. Nothing here
+// reads the files' contents.
 
 #include <QString>
 
@@ -12,32 +14,36 @@ namespace VskFiles {
 QString inputFileIn(const QString &folder);
 QString planFileIn(const QString &folder);
 
-struct ImportOutcome
+struct CopyOutcome
 {
     enum Kind {
-        NothingDone, // an empty path, or a working file given as its own source
-        Imported,
-        Unreadable, // nothing changed; `path` could not be read
+        NothingDone, // an empty path, or a file given as its own source
+        Copied,
+        Unreadable, // nothing changed; the source `path` could not be read
+        NotWritten, // nothing changed; the file `path` could not be written
     };
     Kind kind = NothingDone;
     QString path;
+    QString reason; // the system's reason of a failure
 };
 
+// The warning that names a failure ("无法读取文件：…", "无法写入文件：…"); empty
+// for the other outcomes.
+QString failureText(const CopyOutcome &outcome);
+
 // Replaces the working directory's input file and plan with copies of the two
-// files given: both or neither. The copies are made beside the targets first
-// and left writable by their owner.
-ImportOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan);
+// files given: both or neither (the earlier input is set aside until the plan
+// is in place, and put back when it cannot be). A new copy takes the
+// permissions of the file it replaces.
+CopyOutcome importInto(const QString &workingFolder, const QString &input, const QString &plan);
 
-enum class CopyResult { Copied, SameFile, Unreadable };
-
-// Replaces `target` with a copy of `source` once the copy is complete, left
-// writable by its owner; a source that is the target itself (also through a
-// link) is left as it is. Unreadable: the source is missing or the copy could
-// not be made, and the target is unchanged.
-CopyResult copyOver(const QString &source, const QString &target);
+// Replaces `target` with a copy of `source` once the copy is complete; a source
+// that is the target itself (also through a link) is left as it is
+// (NothingDone).
+CopyOutcome copyOver(const QString &source, const QString &target);
 
 // Copies the working directory's input file and plan, where they exist, into
-// the folder; a file already there is kept.
-void exportFrom(const QString &workingFolder, const QString &folder);
+// the folder; a file already there is kept. Stops at the first copy that fails.
+CopyOutcome exportFrom(const QString &workingFolder, const QString &folder);
 
 } // namespace VskFiles

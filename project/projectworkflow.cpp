@@ -1,6 +1,7 @@
 #include "projectworkflow.h"
 
 #include "arrow.h"
+#include "chosenfile.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "prompts.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -32,13 +32,17 @@ QString askProjectPath(QWidget *parent, FileDialogRequest::Kind kind, const QStr
     return Prompts::askPath(request);
 }
 
-void warn(QWidget *parent, const QString &title, const QString &text)
+void warn(QWidget *parent,
+          const QString &title,
+          const QString &text,
+          const QString &details = QString())
 {
     MessageRequest request;
     request.icon = QMessageBox::Warning;
     request.parent = parent;
     request.title = title;
     request.text = text;
+    request.details = details;
     Prompts::showMessage(request);
 }
 
@@ -111,21 +115,16 @@ ProjectData ProjectWorkflow::projectData() const
 
 bool ProjectWorkflow::writeProject(const QString &path, const ProjectData &project, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     setUpProjectStream(out);
     out << project;
-    if (out.status() != QDataStream::Ok || !file.commit()) {
+    if (out.status() != QDataStream::Ok) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("the project is too large to be written");
         return false;
     }
-    return true;
+    return writeChosenFile(path, std::string_view(bytes.constData(), size_t(bytes.size())), error);
 }
 
 QStringList ProjectWorkflow::ambiguousNames(const ProjectData &project)
@@ -178,7 +177,8 @@ void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
     if (!writeProject(path, project, &error)) {
         warn(dialogParent,
              QStringLiteral("保存工程"),
-             QStringLiteral("工程文件保存失败：%1").arg(path));
+             QStringLiteral("工程文件保存失败：%1").arg(path),
+             error);
         return;
     }
     QStringList repeated = ambiguousNames(project);

@@ -2,8 +2,9 @@
 
 // Saving and opening project files from the main window's menu. A save
 // gathers the drawing (topmost item first), the virtual links with the live
-// names of their nodes and the flows, and writes them through a temporary file
-// that replaces the target only when complete; an open rebuilds the drawing and
+// names of their nodes and the flows, streams them into memory and writes them
+// through a temporary file that replaces the target only when complete (a
+// chosen link leads to the file replaced); an open rebuilds the drawing and
 // then hands the virtual links and flows to the main window, which opens their
 // docks. Opening leaves the plan, its views and the working files alone.
 
@@ -41,8 +42,8 @@ public:
 
     // The editor's state as a project.
     ProjectData projectData() const;
-    // Writes the project through a temporary file; false, with the reason,
-    // when it cannot be completed (the earlier file is then unchanged).
+    // Writes the project through a temporary file; false, with the system's
+    // reason, when it cannot be completed (the earlier file is then unchanged).
     static bool writeProject(const QString &path, const ProjectData &project, QString *error);
     // The node names that links or paths refer to and that more than one node
     // carries (a null and an empty name count as the same), in first-use order.

@@ -1,10 +1,9 @@
 #include "scheduleexport.h"
 
+#include "chosenfile.h"
 #include "planmodel.h"
 #include "prompts.h"
 #include "schedule/schedulefiles.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -62,10 +61,9 @@ bool exportSchedules(const PlanModel &model, QWidget *parent)
         return false;
     }
     const std::string text = vivivu::scheduleText(schedules, *format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        warn(parent, QStringLiteral("无法写入文件：%1").arg(path), file.errorString());
+    QString error;
+    if (!writeChosenFile(path, text, &error)) {
+        warn(parent, QStringLiteral("无法写入文件：%1").arg(path), error);
         return false;
     }
     return true;

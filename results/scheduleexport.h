@@ -20,7 +20,8 @@ namespace ScheduleExport {
 int schedulesOf(const PlanModel &model, vivivu::PortSchedules &schedules, std::string &reason);
 
 // Asks for a file name through the prompts seam and writes the schedules
-// there, through a temporary file that replaces it only when complete. False
+// there, through a temporary file that replaces it only when complete (a
+// chosen link leads to the file replaced). False
 // when the user cancelled or nothing was written; a box then says why.
 bool exportSchedules(const PlanModel &model, QWidget *parent);
 

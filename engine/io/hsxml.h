@@ -37,7 +37,9 @@ int readHsFile(const std::string &path,
                std::string &reason,
                HsReadingMode mode = HsReadingMode::InPieces);
 
-// Returns 0, or -4 with `reason` set when the file cannot be written.
+// Writes through a temporary file that replaces `path` only when it is
+// complete. Returns 0, or -4 with `reason` set when the file cannot be
+// written; nothing then stays of the new file.
 int writeHsFile(const std::string &path, const HsFile &file, std::string &reason);
 
 } // namespace vivivu

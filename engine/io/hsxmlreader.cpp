@@ -485,7 +485,7 @@ int readHsFile(const std::string &path, HsFile &file, std::string &reason, HsRea
 {
     file = HsFile();
     if (!isRegularFile(path)) {
-        reason = "there is no file " + path;
+        reason = absenceReason(path, "file");
         return FileNotFound;
     }
     int result = ParseError;

@@ -405,7 +405,7 @@ int readInputFile(const std::string &path, InputFileTexts &input, std::string &r
 
 int writeInputFile(const std::string &path, const InputFileTexts &input, std::string &reason)
 {
-    return writeXmlFileReplacing(path, reason, [&](XmlFileWriter &out) {
+    return writeXmlFile(path, reason, [&](XmlFileWriter &out) {
         out.open("vsk_input");
         out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_input");
         writeTopology(out, input);

@@ -87,7 +87,9 @@ planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, 
 // set on failure. An instance without seq reads as seq 0.
 int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason);
 
-// Returns 0, or -4 with `reason` set when the file cannot be written.
+// Writes through a temporary file that replaces `path` only when it is
+// complete. Returns 0, or -4 with `reason` set when the file cannot be
+// written; nothing then stays of the new file.
 int writePlanFile(const std::string &path, const PlanFile &plan, std::string &reason);
 
 } // namespace vivivu

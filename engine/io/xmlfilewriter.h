@@ -1,25 +1,25 @@
 #pragma once
 
-// Streams an indented XML file with tinyxml2's printer straight to disk, so a
-// large plan is never held as a document in memory. The output is the same as
-// saving an equivalent document. Used by the writers of the three files.
+// Streams an indented XML file with tinyxml2's printer through the replacing
+// writer, so a large plan is never held as a document in memory and no one
+// ever finds a file cut off. The output is the same as saving an equivalent
+// document. Used by the writers of the three files.
 
+#include "core/replacingfile.h"
 #include "core/resultcodes.h"
 
-#include <cstdio>
 #include <string>
 #include <tinyxml2.h>
 
 namespace vivivu {
 
 // tinyxml2's printer with its output gathered in blocks of a megabyte before
-// they go to the file: printing to the file directly makes one library call per
-// tag and text piece.
+// they go to the file: printing to the file directly makes one system call per
+// tag and text piece. After a failed write it gathers nothing more.
 class BlockPrinter : public tinyxml2::XMLPrinter
 {
 public:
-    explicit BlockPrinter(std::FILE *file);
-    ~BlockPrinter() override;
+    explicit BlockPrinter(ReplacingFile &file);
     void flush();
 
 protected:
@@ -27,20 +27,18 @@ protected:
     void Putc(char ch) override;
 
 private:
-    std::FILE *file;
+    ReplacingFile &file;
     std::string pending;
 };
 
 class XmlFileWriter
 {
 public:
-    // Opens (and truncates) the file; ok() tells whether that worked.
+    // Starts the file; ok() tells whether that worked. The file at `path` is
+    // replaced only by finish().
     explicit XmlFileWriter(const std::string &path);
-    ~XmlFileWriter();
-    XmlFileWriter(const XmlFileWriter &) = delete;
-    XmlFileWriter &operator=(const XmlFileWriter &) = delete;
 
-    bool ok() const { return file != nullptr; }
+    bool ok() const { return file.ok(); }
 
     void open(const char *name);
     void attribute(const char *name, const char *value);
@@ -52,19 +50,18 @@ public:
         text(name, std::to_string(value));
     }
 
-    // Closes the file; false (with errorText() set) when anything failed to
-    // reach the disk.
+    // Puts the complete file in place; false (with errorText() set, the
+    // earlier file as it was) when anything failed to reach the disk.
     bool finish();
-    const std::string &errorText() const { return error; }
+    const std::string &errorText() const { return file.error(); }
 
 private:
-    std::FILE *file = nullptr;
-    BlockPrinter *printer = nullptr;
-    std::string error;
+    ReplacingFile file;
+    BlockPrinter printer;
 };
 
 // Streams the file at `path` through `body`. Returns 0, or -4 with `reason`
-// set when the file cannot be written.
+// set when the file cannot be written; the earlier file then stays as it was.
 template<typename Body>
 int writeXmlFile(const std::string &path, std::string &reason, Body &&body)
 {
@@ -73,24 +70,6 @@ int writeXmlFile(const std::string &path, std::string &reason, Body &&body)
         body(out);
     if (!out.finish()) {
         reason = "cannot write " + path + ": " + out.errorText();
-        return WriteError;
-    }
-    return Success;
-}
-
-// The same through a temporary file beside `path`, which replaces it only once
-// it is complete: a failed write leaves the earlier file as it was.
-template<typename Body>
-int writeXmlFileReplacing(const std::string &path, std::string &reason, Body &&body)
-{
-    const std::string temporary = path + ".tmp";
-    if (const int r = writeXmlFile(temporary, reason, body)) {
-        std::remove(temporary.c_str());
-        return r;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path;
-        std::remove(temporary.c_str());
         return WriteError;
     }
     return Success;

@@ -19,7 +19,7 @@ std::string withoutQuotes(std::string_view text)
 int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason)
 {
     if (!isRegularFile(path)) {
-        reason = "there is no file " + path;
+        reason = absenceReason(path, "file");
         return FileNotFound;
     }
     if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {

@@ -86,6 +86,13 @@ runPlanning(const PlanningPhases &phases, const std::function<void(RunStep)> &on
             onStep(s);
     };
     PlanningRunResult result;
+    // Without it every working file would be looked for in the wrong place.
+    std::string reason;
+    if (workingFolder(reason).empty()) {
+        result.phase = from == RunFrom::InputFile ? Phase::Preprocessing : Phase::Planning;
+        result.outcome = PhaseOutcome(FileNotFound, reason);
+        return result;
+    }
     if (from == RunFrom::InputFile) {
         removeOutputFile(HsFileName);
         removeOutputFile(OutputFileName);

@@ -110,7 +110,9 @@ enum class RunFrom { InputFile, IntermediateFile };
 
 // Runs the planning run; `onStep` is told before and after each phase (the
 // desktop program shows the status and lets the window paint there). From the
-// intermediate file it removes only an earlier plan file and plans.
+// intermediate file it removes only an earlier plan file and plans. When the
+// working folder cannot be determined, it runs no phase and ends with -2 of
+// the phase it would have started with.
 PlanningRunResult runPlanning(const PlanningPhases &phases,
                               const std::function<void(RunStep)> &onStep = {},
                               RunFrom from = RunFrom::InputFile);

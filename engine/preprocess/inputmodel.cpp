@@ -369,7 +369,7 @@ int readInputXml(TTPreprocessor &pre)
     trace("finding vsk_input.xml----------");
     const std::string folder = workingPath(InputFolder);
     if (!isDirectory(folder)) {
-        pre.reason = "there is no folder " + folder;
+        pre.reason = absenceReason(folder, "folder");
         return FileNotFound;
     }
     const std::string file = folder + '/' + InputFileName;

@@ -1,12 +1,10 @@
 #include "schedule/schedulefiles.h"
 
 #include "core/jsonwriter.h"
+#include "core/replacingfile.h"
 #include "core/resultcodes.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sstream>
 
 namespace vivivu {
@@ -154,24 +152,10 @@ int writeScheduleFile(const std::string &path,
                       ScheduleFormat format,
                       std::string &reason)
 {
-    const std::string text = scheduleText(schedules, format);
-    const std::string temporary = path + ".tmp";
-    std::FILE *file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        reason = "cannot write " + path + ": " + std::strerror(errno);
-        return WriteError;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        reason = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
-        std::remove(temporary.c_str());
-        return WriteError;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    std::string error;
+    if (!replaceFileWith(
+            path, scheduleText(schedules, format), error, ReplacingFile::LinkAtTarget::Follow)) {
+        reason = "cannot write " + path + ": " + error;
         return WriteError;
     }
     return Success;

@@ -26,7 +26,8 @@ std::string scheduleCsv(const PortSchedules &schedules);
 std::string scheduleText(const PortSchedules &schedules, ScheduleFormat format);
 
 // Writes the text through a temporary file beside `path`, which replaces it
-// only once it is complete. Returns 0, or -4 with `reason` set.
+// only once it is complete; a link at `path` (a name the user chose) leads to
+// the file replaced, and stays. Returns 0, or -4 with `reason` set.
 int writeScheduleFile(const std::string &path,
                       const PortSchedules &schedules,
                       ScheduleFormat format,

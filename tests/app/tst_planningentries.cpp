@@ -2,7 +2,9 @@
 // starts, with the working input file prepared first.
 
 #include "apptestsupport.h"
+#include "core/resultcodes.h"
 #include "diagramscene.h"
+#include "filefaults.h"
 #include "flowscheduleform.h"
 #include "mainwindow.h"
 #include "planningentries.h"
@@ -74,6 +76,8 @@ private slots:
     void plannerChoiceIsRemembered();
     void chosenInputFile_data();
     void chosenInputFile();
+    void withoutWorkingFolder_data();
+    void withoutWorkingFolder();
     void planShownWhenTheDockOpensLater();
     void failedRunShowsNothing();
     void nothingStartsDuringARun();
@@ -166,25 +170,35 @@ void TestPlanningEntries::plannerChoiceIsRemembered()
 void TestPlanningEntries::chosenInputFile_data()
 {
     QTest::addColumn<QString>("chosen"); // relative to the workspace; "" cancels
+    QTest::addColumn<bool>("taken");     // the working input's place is a folder
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("planned"); // what the run found; "" when none ran
-    QTest::addColumn<int>("warnings");
-    QTest::newRow("another file") << "elsewhere/vsk_input.xml" << 0 << QByteArray("chosen") << 0;
+    QTest::addColumn<QString>("warning");    // of the one box, %1 the workspace; "" for none
+    QTest::newRow("another file") << "elsewhere/vsk_input.xml" << false << 0 << QByteArray("chosen")
+                                  << "";
     QTest::newRow("the working input itself")
-        << "ResourceXML/vsk_input.xml" << 0 << QByteArray("working") << 0;
-    QTest::newRow("cancelled") << "" << int(PlanningEntries::NotRun) << QByteArray() << 0;
-    QTest::newRow("missing file") << "elsewhere/missing.xml" << int(PlanningEntries::NotRun)
-                                  << QByteArray() << 1;
+        << "ResourceXML/vsk_input.xml" << false << 0 << QByteArray("working") << "";
+    QTest::newRow("cancelled") << "" << false << int(PlanningEntries::NotRun) << QByteArray() << "";
+    QTest::newRow("missing file") << "elsewhere/missing.xml" << false
+                                  << int(PlanningEntries::NotRun) << QByteArray()
+                                  << "无法读取文件：%1/elsewhere/missing.xml";
+    QTest::newRow("the working input's place is a folder")
+        << "elsewhere/vsk_input.xml" << true << int(PlanningEntries::NotRun) << QByteArray()
+        << "无法写入文件：%1/ResourceXML/vsk_input.xml";
 }
 
 void TestPlanningEntries::chosenInputFile()
 {
     QFETCH(QString, chosen);
+    QFETCH(bool, taken);
     QFETCH(int, result);
     QFETCH(QByteArray, planned);
-    QFETCH(int, warnings);
+    QFETCH(QString, warning);
     TestWorkspace workspace;
-    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working");
+    if (taken)
+        QVERIFY(QDir().mkpath(QStringLiteral("ResourceXML/vsk_input.xml/inside")));
+    else
+        workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working");
     workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "chosen");
     FakeRun run;
     PlanningEntries entries = run.entries();
@@ -201,14 +215,48 @@ void TestPlanningEntries::chosenInputFile()
     QCOMPARE(run.inputSeen, planned);
     QCOMPARE(run.shown, run.runs);
     QCOMPARE(run.sources, QVector<PlanningSource>(run.runs, PlanningSource::InputFile));
-    QCOMPARE(boxes.messages().size(), warnings);
-    if (warnings) {
+    QCOMPARE(boxes.messages().size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty()) {
         QCOMPARE(boxes.messages()[0].title, QStringLiteral("导入xml"));
-        QCOMPARE(boxes.messages()[0].text,
-                 QStringLiteral("无法读取文件：%1").arg(workspace.filePath(chosen)));
+        QCOMPARE(boxes.messages()[0].text, warning.arg(workspace.path()));
+        QVERIFY(!boxes.messages()[0].details.isEmpty());
     }
-    if (planned.isEmpty())
+    if (planned.isEmpty() && !taken)
         QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), QByteArray("working"));
+    QCOMPARE(QDir(QStringLiteral("ResourceXML")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("vsk_input.xml")});
+}
+
+void TestPlanningEntries::withoutWorkingFolder_data()
+{
+    QTest::addColumn<bool>("fromEditor");
+    QTest::newRow("the drawn network") << true;
+    QTest::newRow("a chosen input file") << false;
+}
+
+// Started in a folder deleted under the program, either entry ends in the
+// run's own box for a missing file, whose details say why; nothing is asked
+// for and nothing is written.
+void TestPlanningEntries::withoutWorkingFolder()
+{
+    QFETCH(bool, fromEditor);
+    TestWorkspace workspace;
+    MessageRecorder boxes;
+    PromptAnswers answer({workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"))});
+    MainWindow window({});
+    int result = 0;
+    {
+        DeletedWorkingFolder gone;
+        result = fromEditor ? window.ViVivu() : window.dadaByUserInput();
+    }
+    QCOMPARE(result, int(vivivu::FileNotFound));
+    QCOMPARE(answer.dialogs.size(), 0);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("vivivu 预处理|找不到vsk_input.xml文件")});
+    QVERIFY2(boxes.messages()[0].details.contains(
+                 QStringLiteral("the working folder cannot be determined: %1")
+                     .arg(qt_error_string(ENOENT))),
+             qPrintable(boxes.messages()[0].details));
+    QCOMPARE(entriesOf(workspace.path()), QStringList());
 }
 
 // A real run of the bundled example from a chosen file, with the result dock

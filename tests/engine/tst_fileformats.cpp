@@ -3,6 +3,7 @@
 
 #include "core/workingfiles.h"
 #include "enginetestsupport.h"
+#include "filefaults.h"
 #include "io/hsxml.h"
 #include "io/inputxml.h"
 #include "io/outputxml.h"
@@ -136,6 +137,23 @@ const char *const SmallInputText = R"(<vsk_input xmlns="urn:ietf:params:xml:ns:y
 </vsk_input>
 )";
 
+// Writes a small file of the format named ("input", "hs" or "plan").
+int writeWith(const QString &writer, const std::string &path, std::string &reason)
+{
+    if (writer == QLatin1String("input"))
+        return writeInputFile(path, smallInput(), reason);
+    if (writer == QLatin1String("hs")) {
+        HsFile hs;
+        hs.slotLen = 200;
+        hs.schedCycle = 1000;
+        return writeHsFile(path, hs, reason);
+    }
+    PlanFile plan;
+    plan.slotLen = 200;
+    plan.schedCycle = 1000;
+    return writePlanFile(path, plan, reason);
+}
+
 } // namespace
 
 class tst_FileFormats : public QObject
@@ -146,7 +164,10 @@ private slots:
     void inputWriterLayout();
     void inputReaderInvertsWriter_data();
     void inputReaderInvertsWriter();
-    void inputWriteFailureKeepsEarlierFile();
+    void writersReplaceOnlyWhenComplete_data();
+    void writersReplaceOnlyWhenComplete();
+    void writersNeverWriteThroughALink_data();
+    void writersNeverWriteThroughALink();
     void planReaderInvertsWriter_data();
     void planReaderInvertsWriter();
     void missingAndMalformed_data();
@@ -161,7 +182,7 @@ void tst_FileFormats::inputWriterLayout()
     std::string reason;
     QCOMPARE(writeInputFile("input.xml", smallInput(), reason), 0);
     QCOMPARE(QString::fromStdString(fileBytes("input.xml")), QString::fromUtf8(SmallInputText));
-    QVERIFY(!QFile::exists("input.xml.tmp"));
+    QCOMPARE(entriesOf(QStringLiteral(".")), QStringList{"input.xml"});
 }
 
 void tst_FileFormats::inputReaderInvertsWriter_data()
@@ -198,17 +219,84 @@ void tst_FileFormats::inputReaderInvertsWriter()
     }
 }
 
-void tst_FileFormats::inputWriteFailureKeepsEarlierFile()
+void tst_FileFormats::writersReplaceOnlyWhenComplete_data()
 {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<std::string>("path");
+    QTest::addColumn<std::string>("error"); // the system's reason the writer passes on
+    for (const char *writer : {"input", "hs", "plan"}) {
+        const QString w = QString::fromLatin1(writer);
+        QTest::addRow("%s: file-size limit", writer)
+            << w << "limit" << std::string("file.xml")
+            << std::make_error_code(std::errc::file_too_large).message();
+        QTest::addRow("%s: target is a folder", writer)
+            << w << "folder" << std::string("file.xml")
+            << std::make_error_code(std::errc::is_a_directory).message();
+        QTest::addRow("%s: no such folder", writer)
+            << w << "" << std::string("no/such/folder/file.xml")
+            << std::make_error_code(std::errc::no_such_file_or_directory).message();
+    }
+}
+
+// A writer that fails leaves the earlier file as it was, and nothing else: no
+// cut-off file, no temporary one.
+void tst_FileFormats::writersReplaceOnlyWhenComplete()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fault);
+    QFETCH(std::string, path);
+    QFETCH(std::string, error);
     ScopedWorkingDirectory cwd;
-    writeBytes("input.xml", "earlier");
-    // A folder where the temporary file would go makes the write fail.
-    QVERIFY(QDir().mkdir("input.xml.tmp"));
+    if (fault == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(QString::fromStdString(path + "/inside")));
+    else
+        writeBytes("file.xml", "earlier");
+    const QStringList before = entriesOf(QStringLiteral("."));
+
     std::string reason;
-    QCOMPARE(writeInputFile("input.xml", smallInput(), reason), -4);
-    QVERIFY(!reason.empty());
-    QCOMPARE(fileBytes("input.xml"), std::string("earlier"));
-    QCOMPARE(writeInputFile("no/such/folder/input.xml", smallInput(), reason), -4);
+    int result = 0;
+    {
+        FileSizeLimit limit(fault == QLatin1String("limit") ? 64 : RLIM_INFINITY);
+        result = writeWith(writer, path, reason);
+    }
+    QCOMPARE(result, -4);
+    QCOMPARE(reason, "cannot write " + path + ": " + error);
+    QCOMPARE(entriesOf(QStringLiteral(".")), before);
+    if (fault == QLatin1String("folder"))
+        QVERIFY(QDir(QString::fromStdString(path + "/inside")).exists());
+    else
+        QCOMPARE(fileBytes("file.xml"), std::string("earlier"));
+}
+
+void tst_FileFormats::writersNeverWriteThroughALink_data()
+{
+    QTest::addColumn<QString>("writer");
+    for (const char *writer : {"input", "hs", "plan"})
+        QTest::newRow(writer) << QString::fromLatin1(writer);
+}
+
+// Links planted at the file's name and at the name its temporary file once
+// had: the writer replaces the first and leaves the second alone, and neither
+// file they lead to changes.
+void tst_FileFormats::writersNeverWriteThroughALink()
+{
+    QFETCH(QString, writer);
+    ScopedWorkingDirectory cwd;
+    writeBytes("named.xml", "named");
+    writeBytes("other.xml", "other");
+    QVERIFY(QFile::link(QStringLiteral("named.xml"), QStringLiteral("file.xml")));
+    QVERIFY(QFile::link(QStringLiteral("other.xml"), QStringLiteral("file.xml.tmp")));
+
+    std::string reason;
+    QCOMPARE(writeWith(writer, "file.xml", reason), 0);
+    QVERIFY(!QFileInfo(QStringLiteral("file.xml")).isSymLink());
+    QVERIFY(fileBytes("file.xml").find("<vsk_") == 0);
+    QCOMPARE(fileBytes("named.xml"), std::string("named"));
+    QCOMPARE(fileBytes("other.xml"), std::string("other"));
+    QVERIFY(QFileInfo(QStringLiteral("file.xml.tmp")).isSymLink());
+    QCOMPARE(entriesOf(QStringLiteral(".")),
+             (QStringList{"file.xml", "file.xml.tmp", "named.xml", "other.xml"}));
 }
 
 void tst_FileFormats::planReaderInvertsWriter_data()

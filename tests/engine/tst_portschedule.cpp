@@ -6,6 +6,7 @@
 #include "core/jsonwriter.h"
 #include "core/workingfiles.h"
 #include "enginetestsupport.h"
+#include "filefaults.h"
 #include "io/inputxml.h"
 #include "io/outputxml.h"
 #include "networkgenerator.h"
@@ -487,9 +488,16 @@ void tst_PortSchedule::fileReplacedOnlyWhenComplete()
     // is left behind.
     fs::create_directories("taken.json/inside");
     QCOMPARE(writeScheduleFile("taken.json", schedules, ScheduleFormat::Json, reason), -4);
-    QVERIFY2(reason.find("cannot replace taken.json") == 0, reason.c_str());
+    QVERIFY2(reason.find("cannot write taken.json: ") == 0, reason.c_str());
     QVERIFY(fs::is_directory("taken.json/inside"));
-    QVERIFY(!fs::exists("taken.json.tmp"));
+
+    // A name the user gave through a link means the file it leads to.
+    fs::create_symlink("plan.csv", "chosen.csv");
+    schedules.cycleUs = 2000;
+    QCOMPARE(writeScheduleFile("chosen.csv", schedules, ScheduleFormat::Csv, reason), 0);
+    QVERIFY(fs::is_symlink("chosen.csv"));
+    QCOMPARE(fileBytes("plan.csv"), scheduleCsv(schedules));
+    QCOMPARE(entriesOf(QStringLiteral(".")), (QStringList{"chosen.csv", "plan.csv", "taken.json"}));
 }
 
 void tst_PortSchedule::jsonStrings_data()

@@ -2,6 +2,7 @@
 // and the workflow the main window hands its commands to.
 
 #include "apptestsupport.h"
+#include "filefaults.h"
 #include "importvskform.h"
 #include "interchangeworkflow.h"
 #include "outportvskform.h"
@@ -62,7 +63,9 @@ private slots:
     void importCopies();
     void importKeepsWorkingFilesWritable();
     void exportKeepsExistingFiles();
+    void workflowWarnsAndShowsPlan_data();
     void workflowWarnsAndShowsPlan();
+    void workflowNeedsWorkingFolder();
     void workflowWaitsForPlanningRun();
 };
 
@@ -152,35 +155,59 @@ void TestInterchange::importCopies_data()
 {
     QTest::addColumn<QString>("input"); // relative to the workspace; "" for none
     QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("taken"); // the working file whose place is a folder, if any
+    QTest::addColumn<bool>("limited");  // files may grow to 32 bytes only
     QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("failed");          // the file the outcome names
     QTest::addColumn<QByteArray>("workingInput"); // afterwards
     QTest::addColumn<QByteArray>("workingPlan");
-    using O = VskFiles::ImportOutcome;
-    const QByteArray oldIn("old input"), oldPlan("old plan");
+    using O = VskFiles::CopyOutcome;
+    const QByteArray oldIn("old input"), oldPlan("old plan"), none("<missing>");
+    const QString inputFile = QStringLiteral("ResourceXML/vsk_input.xml");
+    const QString planFile = QStringLiteral("OutputXML/vsk_output.xml");
     QTest::newRow("both copied") << "elsewhere/vsk_input.xml"
-                                 << "elsewhere/vsk_output.xml" << int(O::Imported)
-                                 << QByteArray("new input") << QByteArray("new plan");
+                                 << "elsewhere/vsk_output.xml"
+                                 << "" << false << int(O::Copied) << "" << QByteArray("new input")
+                                 << QByteArray("new plan");
     QTest::newRow("own files as sources")
-        << "ResourceXML/vsk_input.xml"
-        << "OutputXML/vsk_output.xml" << int(O::NothingDone) << oldIn << oldPlan;
+        << inputFile << planFile << "" << false << int(O::NothingDone) << "" << oldIn << oldPlan;
     QTest::newRow("own input reached through a link")
         << "link/vsk_input.xml"
-        << "elsewhere/vsk_output.xml" << int(O::NothingDone) << oldIn << oldPlan;
+        << "elsewhere/vsk_output.xml"
+        << "" << false << int(O::NothingDone) << "" << oldIn << oldPlan;
     QTest::newRow("an empty path") << "elsewhere/vsk_input.xml"
-                                   << "" << int(O::NothingDone) << oldIn << oldPlan;
+                                   << ""
+                                   << "" << false << int(O::NothingDone) << "" << oldIn << oldPlan;
     QTest::newRow("missing input changes nothing")
         << "elsewhere/missing.xml"
-        << "elsewhere/vsk_output.xml" << int(O::Unreadable) << oldIn << oldPlan;
+        << "elsewhere/vsk_output.xml"
+        << "" << false << int(O::Unreadable) << "elsewhere/missing.xml" << oldIn << oldPlan;
     QTest::newRow("missing plan changes neither file")
         << "elsewhere/vsk_input.xml"
-        << "elsewhere/missing.xml" << int(O::Unreadable) << oldIn << oldPlan;
+        << "elsewhere/missing.xml"
+        << "" << false << int(O::Unreadable) << "elsewhere/missing.xml" << oldIn << oldPlan;
+    QTest::newRow("plan's place is a folder: the input stays")
+        << "elsewhere/vsk_input.xml"
+        << "elsewhere/vsk_output.xml" << planFile << false << int(O::NotWritten) << planFile
+        << oldIn << none;
+    QTest::newRow("input's place is a folder: the plan stays")
+        << "elsewhere/vsk_input.xml"
+        << "elsewhere/vsk_output.xml" << inputFile << false << int(O::NotWritten) << inputFile
+        << none << oldPlan;
+    QTest::newRow("plan cut off by a file-size limit")
+        << "elsewhere/vsk_input.xml"
+        << "elsewhere/large.xml"
+        << "" << true << int(O::NotWritten) << planFile << oldIn << oldPlan;
 }
 
 void TestInterchange::importCopies()
 {
     QFETCH(QString, input);
     QFETCH(QString, plan);
+    QFETCH(QString, taken);
+    QFETCH(bool, limited);
     QFETCH(int, outcome);
+    QFETCH(QString, failed);
     QFETCH(QByteArray, workingInput);
     QFETCH(QByteArray, workingPlan);
     TestWorkspace workspace;
@@ -188,19 +215,31 @@ void TestInterchange::importCopies()
     workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "old plan");
     workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "new input");
     workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "new plan");
+    workspace.writeFile(QStringLiteral("elsewhere/large.xml"), QByteArray(100, 'p'));
     QVERIFY(QFile::link(workspace.filePath(QStringLiteral("ResourceXML")),
                         workspace.filePath(QStringLiteral("link"))));
+    if (!taken.isEmpty()) {
+        QVERIFY(QFile::remove(taken));
+        QVERIFY(QDir().mkpath(taken + QStringLiteral("/inside")));
+    }
+    const QStringList inputFolder = entriesOf(QStringLiteral("ResourceXML"));
+    const QStringList planFolder = entriesOf(QStringLiteral("OutputXML"));
     const auto path = [&](const QString &relative) {
         return relative.isEmpty() ? QString() : workspace.filePath(relative);
     };
 
-    const VskFiles::ImportOutcome result
-        = VskFiles::importInto(QDir::currentPath(), path(input), path(plan));
+    VskFiles::CopyOutcome result;
+    {
+        FileSizeLimit limit(limited ? 32 : RLIM_INFINITY);
+        result = VskFiles::importInto(QDir::currentPath(), path(input), path(plan));
+    }
     QCOMPARE(int(result.kind), outcome);
+    QCOMPARE(result.path, path(failed));
+    QCOMPARE(result.reason.isEmpty(), failed.isEmpty());
     QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")), workingInput);
     QCOMPARE(contents(QStringLiteral("OutputXML/vsk_output.xml")), workingPlan);
-    QCOMPARE(QDir(QStringLiteral("ResourceXML")).entryList(QDir::Files),
-             QStringList{QStringLiteral("vsk_input.xml")});
+    QCOMPARE(entriesOf(QStringLiteral("ResourceXML")), inputFolder);
+    QCOMPARE(entriesOf(QStringLiteral("OutputXML")), planFolder);
 }
 
 void TestInterchange::importKeepsWorkingFilesWritable()
@@ -210,11 +249,11 @@ void TestInterchange::importKeepsWorkingFilesWritable()
     workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "new plan");
     const QString source = workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"));
     QFile::setPermissions(source, QFile::ReadOwner);
-    const VskFiles::ImportOutcome result
+    const VskFiles::CopyOutcome result
         = VskFiles::importInto(QDir::currentPath(),
                                source,
                                workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
-    QCOMPARE(int(result.kind), int(VskFiles::ImportOutcome::Imported));
+    QCOMPARE(int(result.kind), int(VskFiles::CopyOutcome::Copied));
     QVERIFY(QFile::permissions(QStringLiteral("ResourceXML/vsk_input.xml")) & QFile::WriteOwner);
 }
 
@@ -223,7 +262,10 @@ void TestInterchange::exportKeepsExistingFiles()
     TestWorkspace workspace;
     workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "input");
     // No plan yet: only the input goes out.
-    VskFiles::exportFrom(QDir::currentPath(), workspace.filePath(QStringLiteral("first")));
+    QCOMPARE(
+        int(VskFiles::exportFrom(QDir::currentPath(), workspace.filePath(QStringLiteral("first")))
+                .kind),
+        int(VskFiles::CopyOutcome::Copied));
     QCOMPARE(contents(QStringLiteral("first/ResourceXML/vsk_input.xml")), QByteArray("input"));
     QVERIFY(!QFile::exists(QStringLiteral("first/OutputXML/vsk_output.xml")));
     QVERIFY(QDir(QStringLiteral("first/OutputXML")).exists());
@@ -235,27 +277,109 @@ void TestInterchange::exportKeepsExistingFiles()
     QCOMPARE(contents(QStringLiteral("second/OutputXML/vsk_output.xml")), QByteArray("plan"));
 }
 
+void TestInterchange::workflowWarnsAndShowsPlan_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text"); // the box's; "" for none
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<int>("shown");
+    const QString isAFolder = qt_error_string(EISDIR);
+    QTest::newRow("import") << "import"
+                            << ""
+                            << "" << 1;
+    QTest::newRow("import of a missing file")
+        << "import missing"
+        << QStringLiteral("无法读取文件：%1").arg(QStringLiteral("WORKSPACE/elsewhere/missing.xml"))
+        << qt_error_string(ENOENT) << 0;
+    QTest::newRow("import into a plan's place taken by a folder")
+        << "import taken"
+        << QStringLiteral("无法写入文件：%1")
+               .arg(QStringLiteral("WORKSPACE/OutputXML/vsk_output.xml"))
+        << isAFolder << 0;
+    QTest::newRow("export") << "export"
+                            << ""
+                            << "" << 0;
+    QTest::newRow("export into a plan's place taken by a folder")
+        << "export taken"
+        << QStringLiteral("无法写入文件：%1")
+               .arg(QStringLiteral("WORKSPACE/out/OutputXML/vsk_output.xml"))
+        << isAFolder << 0;
+}
+
+// The box a command gives names the file that could not be read or written
+// and, in its details, why.
 void TestInterchange::workflowWarnsAndShowsPlan()
 {
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    QFETCH(int, shown);
     TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working input");
+    workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "working plan");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
     workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    if (command == QLatin1String("import taken")) {
+        QVERIFY(QFile::remove(QStringLiteral("OutputXML/vsk_output.xml")));
+        QVERIFY(QDir().mkpath(QStringLiteral("OutputXML/vsk_output.xml/inside")));
+    }
+    if (command == QLatin1String("export taken"))
+        QVERIFY(QDir().mkpath(QStringLiteral("out/OutputXML/vsk_output.xml")));
+    int plansShown = 0;
+    InterchangeWorkflow workflow({{}, [&plansShown] {
+                                      ++plansShown;
+                                  }});
+    MessageRecorder boxes;
+    const QString source = workspace.filePath(command == QLatin1String("import missing")
+                                                  ? QStringLiteral("elsewhere/missing.xml")
+                                                  : QStringLiteral("elsewhere/vsk_input.xml"));
+    if (command.startsWith(QLatin1String("import")))
+        workflow.importVskFile(source,
+                               workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    else
+        workflow.outportVskFile(workspace.filePath(QStringLiteral("out")));
+
+    QCOMPARE(plansShown, shown);
+    if (text.isEmpty()) {
+        QCOMPARE(boxes.messages().size(), 0);
+        return;
+    }
+    QCOMPARE(boxes.messages().size(), 1);
+    QCOMPARE(boxes.messages()[0].title,
+             command.startsWith(QLatin1String("import")) ? QStringLiteral("导入xml")
+                                                         : QStringLiteral("导出Vsk规范"));
+    QCOMPARE(boxes.messages()[0].text,
+             QString(text).replace(QStringLiteral("WORKSPACE"), workspace.path()));
+    QCOMPARE(boxes.messages()[0].details, details);
+    QCOMPARE(boxes.messages()[0].icon, QMessageBox::Warning);
+}
+
+// Without a working directory neither command touches a file: a box says why.
+void TestInterchange::workflowNeedsWorkingFolder()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    const QStringList before = entriesOf(workspace.path());
     int shown = 0;
     InterchangeWorkflow workflow({{}, [&shown] {
                                       ++shown;
                                   }});
     MessageRecorder boxes;
-    const QString missing = workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"));
-    workflow.importVskFile(missing, workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+    {
+        DeletedWorkingFolder gone;
+        workflow.importVskFile(workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml")),
+                               workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+        workflow.outportVskFile(workspace.filePath(QStringLiteral("out")));
+    }
     QCOMPARE(shown, 0);
-    QCOMPARE(boxes.messages().size(), 1);
-    QCOMPARE(boxes.messages()[0].title, QStringLiteral("导入xml"));
-    QCOMPARE(boxes.messages()[0].text, QStringLiteral("无法读取文件：%1").arg(missing));
-    QCOMPARE(boxes.messages()[0].icon, QMessageBox::Warning);
-
-    workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
-    workflow.importVskFile(missing, workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
-    QCOMPARE(shown, 1);
-    QCOMPARE(boxes.messages().size(), 1);
+    QCOMPARE(boxes.texts(),
+             (QStringList{QStringLiteral("导入xml|无法确定工作目录"),
+                          QStringLiteral("导出Vsk规范|无法确定工作目录")}));
+    QCOMPARE(
+        boxes.messages()[0].details,
+        QStringLiteral("the working folder cannot be determined: %1").arg(qt_error_string(ENOENT)));
+    QCOMPARE(entriesOf(workspace.path()), before);
 }
 
 void TestInterchange::workflowWaitsForPlanningRun()

@@ -4,6 +4,7 @@
 #include "arrow.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
+#include "filefaults.h"
 #include "projectstream.h"
 #include "projectworkflow.h"
 #include "vlinkfloweditor.h"
@@ -134,7 +135,9 @@ private slots:
     void unreadableListLeavesEditorAlone();
     void fileNames_data();
     void fileNames();
-    void failedSaveWarns();
+    void failedSaveKeepsEarlierFile_data();
+    void failedSaveKeepsEarlierFile();
+    void saveThroughALink();
     void ambiguousNamesWarn();
 };
 
@@ -310,17 +313,65 @@ void TestProjectFile::fileNames()
         QCOMPARE(fileBytes(cwd.filePath(written)), QByteArray(16, '\0'));
 }
 
-void TestProjectFile::failedSaveWarns()
+void TestProjectFile::failedSaveKeepsEarlierFile_data()
 {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("details"); // the system's reason
+    QTest::newRow("no such folder") << "no/such/folder/p.rypro"
+                                    << "" << qt_error_string(ENOENT);
+    QTest::newRow("file-size limit") << "p.rypro"
+                                     << "limit" << qt_error_string(EFBIG);
+    QTest::newRow("a folder in its place") << "p.rypro"
+                                           << "folder" << qt_error_string(EISDIR);
+}
+
+// A save that fails, however late, leaves the earlier file as it was and
+// nothing beside it, and says so with the system's reason.
+void TestProjectFile::failedSaveKeepsEarlierFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, fault);
+    QFETCH(QString, details);
     TestWorkspace cwd;
+    if (fault == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(QStringLiteral("p.rypro/inside")));
+    else if (fault == QLatin1String("limit"))
+        cwd.writeFile(QStringLiteral("p.rypro"), "earlier");
+    const QStringList before = entriesOf(cwd.path());
     MessageRecorder boxes;
-    Editor editor({"h1:h"}, {});
-    const QString path = cwd.filePath("no/such/folder/p.rypro");
+    Editor editor({"h1:h", "s1:s"}, {"h1-s1"});
+    const QString path = cwd.filePath(chosen);
     PromptAnswers answers({path});
-    editor.workflow.handleActionSaveProject(nullptr);
+    {
+        FileSizeLimit limit(fault == QLatin1String("limit") ? 16 : RLIM_INFINITY);
+        editor.workflow.handleActionSaveProject(nullptr);
+    }
     QCOMPARE(boxes.messages().size(), 1);
     QCOMPARE(boxes.messages()[0].title, QStringLiteral("保存工程"));
     QCOMPARE(boxes.messages()[0].text, QStringLiteral("工程文件保存失败：%1").arg(path));
+    QCOMPARE(boxes.messages()[0].details, details);
+    QCOMPARE(entriesOf(cwd.path()), before);
+    if (fault == QLatin1String("limit"))
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
+}
+
+// A project saved under a link the user chose replaces the file the link leads
+// to; the link stays.
+void TestProjectFile::saveThroughALink()
+{
+    TestWorkspace cwd;
+    cwd.writeFile(QStringLiteral("projects/real.rypro"), "earlier");
+    QVERIFY(QFile::link(QStringLiteral("projects/real.rypro"), QStringLiteral("chosen.rypro")));
+    MessageRecorder boxes;
+    Editor editor({"h1:h"}, {});
+    PromptAnswers answers({cwd.filePath(QStringLiteral("chosen.rypro"))});
+    editor.workflow.handleActionSaveProject(nullptr);
+    QCOMPARE(boxes.messages().size(), 0);
+    QVERIFY(QFileInfo(QStringLiteral("chosen.rypro")).isSymLink());
+    QCOMPARE(fileBytes(QStringLiteral("projects/real.rypro")),
+             streamed(editor.workflow.projectData()));
+    QCOMPARE(entriesOf(cwd.filePath(QStringLiteral("projects"))), QStringList{"real.rypro"});
 }
 
 void TestProjectFile::ambiguousNamesWarn()

@@ -5,6 +5,7 @@
 // per-port schedules.
 
 #include "core/workingfiles.h"
+#include "filefaults.h"
 #include "flowcolorpalette.h"
 #include "flowlistwindow.h"
 #include "itemdata.h"
@@ -369,14 +370,18 @@ private slots:
     {
         QTest::addColumn<QString>("answer"); // relative to the working directory
         QTest::addColumn<bool>("written");
-        QTest::addColumn<QString>("box"); // the text of the one warning; empty: none
-        QTest::newRow("JSON") << QStringLiteral("plan.json") << true << QString();
-        QTest::newRow("CSV") << QStringLiteral("plan.CSV") << true << QString();
-        QTest::newRow("cancelled") << QString() << false << QString();
-        QTest::newRow("other extension") << QStringLiteral("plan.txt") << false
-                                         << QStringLiteral("时刻表文件名须以.json或.csv结尾：");
-        QTest::newRow("unwritable")
-            << QStringLiteral("missing/plan.json") << false << QStringLiteral("无法写入文件：");
+        QTest::addColumn<QString>("box");  // the text of the one warning; empty: none
+        QTest::addColumn<bool>("earlier"); // a file "earlier" is there before, limits apply
+        QTest::newRow("JSON") << QStringLiteral("plan.json") << true << QString() << false;
+        QTest::newRow("CSV") << QStringLiteral("plan.CSV") << true << QString() << false;
+        QTest::newRow("cancelled") << QString() << false << QString() << false;
+        QTest::newRow("other extension")
+            << QStringLiteral("plan.txt") << false
+            << QStringLiteral("时刻表文件名须以.json或.csv结尾：") << false;
+        QTest::newRow("unwritable") << QStringLiteral("missing/plan.json") << false
+                                    << QStringLiteral("无法写入文件：") << false;
+        QTest::newRow("over an earlier file, file-size limit")
+            << QStringLiteral("plan.json") << false << QStringLiteral("无法写入文件：") << true;
     }
 
     // The action writes what the command-line programs write from the same
@@ -386,6 +391,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, written);
         QFETCH(QString, box);
+        QFETCH(bool, earlier);
         ShownView shown;
         const auto format = vivivu::scheduleFormatOf(answer.toStdString());
         vivivu::PortSchedules schedules;
@@ -406,7 +412,15 @@ private slots:
         const QString path = answer.isEmpty() ? QString() : QDir::current().filePath(answer);
         PromptAnswers prompts({path});
         MessageRecorder boxes;
-        action->trigger();
+        if (earlier) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        {
+            FileSizeLimit limit(earlier ? 16 : RLIM_INFINITY);
+            action->trigger();
+        }
         QCOMPARE(prompts.dialogs.size(), 1);
         const FileDialogRequest &request = prompts.dialogs.first();
         QCOMPARE(request.kind, FileDialogRequest::SaveFile);
@@ -419,15 +433,20 @@ private slots:
             QCOMPARE(boxes.messages().first().icon, QMessageBox::Warning);
             QCOMPARE(boxes.messages().first().title, QStringLiteral("导出时刻表"));
             QCOMPARE(boxes.messages().first().text, box + path);
+            // A write that failed says why.
+            QCOMPARE(boxes.messages().first().details.isEmpty(),
+                     !box.startsWith(QStringLiteral("无法写入文件")));
         }
-        QCOMPARE(QFile::exists(path), written);
+        QCOMPARE(QFile::exists(path), written || earlier);
+        if (earlier)
+            QCOMPARE(fileContents(path), QByteArray("earlier"));
         if (written) {
             QCOMPARE(fileContents(path),
                      QByteArray::fromStdString(vivivu::scheduleText(schedules, *format)));
         }
         // Only the answer is left in the folder: no temporary file.
         const QStringList left = QDir::current().entryList(QDir::Files);
-        QCOMPARE(left, written ? QStringList{answer} : QStringList());
+        QCOMPARE(left, written || earlier ? QStringList{answer} : QStringList());
     }
 
     // Enabled exactly while the view shows a complete plan.
