@@ -155,6 +155,9 @@ void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
 {
     if (hooks.mayChangeEditor && !hooks.mayChangeEditor())
         return;
+    const ProjectData project = projectData();
+    if (!mayLoseLinks(dialogParent, project))
+        return;
     QString path
         = askProjectPath(dialogParent, FileDialogRequest::SaveFile, QStringLiteral("保存文件"));
     if (path.isEmpty())
@@ -172,26 +175,32 @@ void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
                 return;
         }
     }
-    const ProjectData project = projectData();
     QString error;
-    if (!writeProject(path, project, &error)) {
+    if (!writeProject(path, project, &error))
         warn(dialogParent,
              QStringLiteral("保存工程"),
              QStringLiteral("工程文件保存失败：%1").arg(path),
              error);
-        return;
-    }
+}
+
+bool ProjectWorkflow::mayLoseLinks(QWidget *dialogParent, const ProjectData &project)
+{
     QStringList repeated = ambiguousNames(project);
     if (repeated.isEmpty())
-        return;
+        return true;
     for (QString &name : repeated) {
         if (name.isEmpty())
             name = QStringLiteral("（空）");
     }
-    warn(dialogParent,
-         QStringLiteral("保存工程"),
-         QStringLiteral("节点名称不唯一，重新打开后连线和虚链路可能接错：%1")
-             .arg(repeated.join(QStringLiteral("、"))));
+    MessageRequest question;
+    question.icon = QMessageBox::Warning;
+    question.parent = dialogParent;
+    question.title = QStringLiteral("保存工程");
+    question.text
+        = QStringLiteral("节点名称为空或重复：%1。重新打开工程后，这些节点的连线和虚链路会"
+                         "丢失或接错。仍要保存吗？")
+              .arg(repeated.join(QStringLiteral("、")));
+    return Prompts::askYesNo(question);
 }
 
 void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
@@ -202,18 +211,24 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
         = askProjectPath(dialogParent, FileDialogRequest::OpenFile, QStringLiteral("打开工程"));
     if (path.isEmpty())
         return;
+    const QString nothingLoaded = QStringLiteral("工程文件无法读取，未加载任何内容：%1").arg(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded, file.errorString());
         return;
+    }
     QDataStream in(&file);
     setUpProjectStream(in);
     ProjectData project;
     in >> project;
     const bool damaged = in.status() != QDataStream::Ok;
-    const bool nothingRead = project.arrows.isEmpty() && project.nodes.isEmpty()
-                             && project.vLines.isEmpty() && project.flows.isEmpty();
-    if (!(damaged && nothingRead))
-        load(project);
+    // Links and paths are found through the nodes: without one, nothing of a
+    // damaged file can be shown, and the drawing stays as it is.
+    if (damaged && project.nodes.isEmpty()) {
+        warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded);
+        return;
+    }
+    load(project);
     if (damaged)
         warn(dialogParent,
              QStringLiteral("打开工程"),

@@ -51,6 +51,9 @@ public:
 
 private:
     void load(const ProjectData &project);
+    // Asks whether to save a project whose links or paths name nodes it cannot
+    // tell apart on reopening; true when there are none or the user says Yes.
+    static bool mayLoseLinks(QWidget *dialogParent, const ProjectData &project);
 
     DiagramScene &scene;
     VLinkFlowLists &lists;

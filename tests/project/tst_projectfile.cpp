@@ -132,6 +132,7 @@ private slots:
     void roundTripThroughTheEditor();
     void damagedFiles_data();
     void damagedFiles();
+    void missingFileLoadsNothing();
     void unreadableListLeavesEditorAlone();
     void fileNames_data();
     void fileNames();
@@ -239,12 +240,29 @@ void TestProjectFile::damagedFiles()
     editor.workflow.handleActionOpenProject(nullptr);
     const ProjectData loaded = editor.workflow.projectData();
     QCOMPARE(loaded.arrows.size(), 0); // h1 is not in the file: the link is skipped
-    QCOMPARE(loaded.nodes.size(), nodes);
+    // Nothing read: the drawing stays as it was, and the box says so.
+    QCOMPARE(loaded.nodes.size(), nodes ? nodes : 1);
     QVERIFY(editor.lists.flowInfoList().isEmpty());
     QCOMPARE(boxes.messages().size(), 1);
     QCOMPARE(boxes.messages()[0].title, QStringLiteral("打开工程"));
     QCOMPARE(boxes.messages()[0].text,
-             QStringLiteral("工程文件已损坏，部分内容未能读取：%1").arg(cwd.filePath("cut.rypro")));
+             (nodes ? QStringLiteral("工程文件已损坏，部分内容未能读取：%1")
+                    : QStringLiteral("工程文件无法读取，未加载任何内容：%1"))
+                 .arg(cwd.filePath("cut.rypro")));
+}
+
+void TestProjectFile::missingFileLoadsNothing()
+{
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor editor({"old:h"}, {});
+    PromptAnswers answers({cwd.filePath("gone.rypro")});
+    editor.workflow.handleActionOpenProject(nullptr);
+    QCOMPARE(editor.workflow.projectData().nodes.size(), 1);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("打开工程|工程文件无法读取，未加载任何内容：%1")
+                             .arg(cwd.filePath("gone.rypro"))});
+    QVERIFY(!boxes.messages()[0].details.isEmpty());
 }
 
 void TestProjectFile::unreadableListLeavesEditorAlone()
@@ -389,12 +407,18 @@ void TestProjectFile::ambiguousNamesWarn()
     project.vLines.append({"1", {{"x", "h2"}}});
     QCOMPARE(ProjectWorkflow::ambiguousNames(project), (QStringList{"", "x"}));
 
-    PromptAnswers answers({cwd.filePath("p")});
-    editor.workflow.handleActionSaveProject(nullptr);
-    QVERIFY(QFile::exists(cwd.filePath("p.rypro")));
-    QCOMPARE(boxes.messages().size(), 1);
-    QCOMPARE(boxes.messages()[0].text,
-             QStringLiteral("节点名称不唯一，重新打开后连线和虚链路可能接错：（空）"));
+    // Saving asks first; No saves nothing and asks for no file.
+    for (const bool yes : {false, true}) {
+        PromptAnswers answers({cwd.filePath("p")}, yes);
+        editor.workflow.handleActionSaveProject(nullptr);
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(answers.questions[0].text,
+                 QStringLiteral("节点名称为空或重复：（空）。重新打开工程后，这些节点的连线和虚链路"
+                                "会丢失或接错。仍要保存吗？"));
+        QCOMPARE(answers.dialogs.size(), yes ? 1 : 0);
+        QCOMPARE(QFile::exists(cwd.filePath("p.rypro")), yes);
+    }
+    QVERIFY(boxes.messages().isEmpty());
 }
 
 QTEST_MAIN(TestProjectFile)
