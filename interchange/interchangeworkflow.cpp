@@ -99,6 +99,14 @@ void InterchangeWorkflow::outportVskFile(const QString &dirPath)
     if (!mayTouchWorkingFiles())
         return;
     const QString working = workingFolder(ExportTitle);
-    if (!working.isEmpty())
-        warnOfFailure(ExportTitle, VskFiles::exportFrom(working, dirPath));
+    if (working.isEmpty())
+        return;
+    const auto mayReplace = [](const QString &path) {
+        MessageRequest question;
+        question.icon = QMessageBox::Question;
+        question.title = ExportTitle;
+        question.text = QStringLiteral("%1 已存在。要替换它吗？").arg(path);
+        return Prompts::askYesNo(question);
+    };
+    warnOfFailure(ExportTitle, VskFiles::exportFrom(working, dirPath, mayReplace));
 }

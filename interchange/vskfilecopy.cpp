@@ -211,7 +211,9 @@ CopyOutcome importInto(const QString &workingFolder, const QString &input, const
     return inputStaged;
 }
 
-CopyOutcome exportFrom(const QString &workingFolder, const QString &folder)
+CopyOutcome exportFrom(const QString &workingFolder,
+                       const QString &folder,
+                       const std::function<bool(const QString &path)> &mayReplace)
 {
     if (folder.isEmpty())
         return {};
@@ -228,7 +230,8 @@ CopyOutcome exportFrom(const QString &workingFolder, const QString &folder)
             continue;
         // A folder in the file's place is no file to keep: the copy fails.
         const QFileInfo there(destination);
-        if (there.isSymLink() || (there.exists() && !there.isDir()))
+        const bool taken = there.isSymLink() || (there.exists() && !there.isDir());
+        if (taken && !(mayReplace && mayReplace(destination)))
             continue;
         vivivu::ReplacingFile copy(nativePath(destination));
         const CopyOutcome staged = stage(source, copy, destination);

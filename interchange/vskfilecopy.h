@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace VskFiles {
 
 // The input file and the plan under a folder.
@@ -43,7 +45,10 @@ CopyOutcome importInto(const QString &workingFolder, const QString &input, const
 CopyOutcome copyOver(const QString &source, const QString &target);
 
 // Copies the working directory's input file and plan, where they exist, into
-// the folder; a file already there is kept. Stops at the first copy that fails.
-CopyOutcome exportFrom(const QString &workingFolder, const QString &folder);
+// the folder. A file already there is replaced only when `mayReplace` says so
+// for its path (none given: it is kept). Stops at the first copy that fails.
+CopyOutcome exportFrom(const QString &workingFolder,
+                       const QString &folder,
+                       const std::function<bool(const QString &path)> &mayReplace = {});
 
 } // namespace VskFiles

@@ -62,7 +62,8 @@ private slots:
     void importCopies_data();
     void importCopies();
     void importKeepsWorkingFilesWritable();
-    void exportKeepsExistingFiles();
+    void exportAsksBeforeReplacing();
+    void workflowAsksBeforeReplacing();
     void workflowWarnsAndShowsPlan_data();
     void workflowWarnsAndShowsPlan();
     void workflowNeedsWorkingFolder();
@@ -257,7 +258,7 @@ void TestInterchange::importKeepsWorkingFilesWritable()
     QVERIFY(QFile::permissions(QStringLiteral("ResourceXML/vsk_input.xml")) & QFile::WriteOwner);
 }
 
-void TestInterchange::exportKeepsExistingFiles()
+void TestInterchange::exportAsksBeforeReplacing()
 {
     TestWorkspace workspace;
     workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "input");
@@ -275,6 +276,41 @@ void TestInterchange::exportKeepsExistingFiles()
     VskFiles::exportFrom(QDir::currentPath(), workspace.filePath(QStringLiteral("second")));
     QCOMPARE(contents(QStringLiteral("second/ResourceXML/vsk_input.xml")), QByteArray("kept"));
     QCOMPARE(contents(QStringLiteral("second/OutputXML/vsk_output.xml")), QByteArray("plan"));
+
+    // Asked about each file already there: No keeps it, Yes replaces it.
+    workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "new plan");
+    QStringList asked;
+    const auto answer = [&asked](bool yes) {
+        return [&asked, yes](const QString &path) {
+            asked << path;
+            return yes;
+        };
+    };
+    const QString second = workspace.filePath(QStringLiteral("second"));
+    VskFiles::exportFrom(QDir::currentPath(), second, answer(false));
+    QCOMPARE(asked, (QStringList{VskFiles::inputFileIn(second), VskFiles::planFileIn(second)}));
+    QCOMPARE(contents(QStringLiteral("second/OutputXML/vsk_output.xml")), QByteArray("plan"));
+    VskFiles::exportFrom(QDir::currentPath(), second, answer(true));
+    QCOMPARE(asked.size(), 4);
+    QCOMPARE(contents(QStringLiteral("second/ResourceXML/vsk_input.xml")), QByteArray("input"));
+    QCOMPARE(contents(QStringLiteral("second/OutputXML/vsk_output.xml")), QByteArray("new plan"));
+}
+
+void TestInterchange::workflowAsksBeforeReplacing()
+{
+    TestWorkspace workspace;
+    workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "input");
+    workspace.writeFile(QStringLiteral("out/ResourceXML/vsk_input.xml"), "another network's");
+    InterchangeWorkflow workflow({});
+    PromptAnswers answers({}, false);
+    workflow.outportVskFile(workspace.filePath(QStringLiteral("out")));
+    QCOMPARE(answers.questions.size(), 1);
+    QCOMPARE(answers.questions[0].title, QStringLiteral("导出Vsk规范"));
+    QCOMPARE(answers.questions[0].text,
+             QStringLiteral("%1 已存在。要替换它吗？")
+                 .arg(workspace.filePath(QStringLiteral("out/ResourceXML/vsk_input.xml"))));
+    QCOMPARE(contents(QStringLiteral("out/ResourceXML/vsk_input.xml")),
+             QByteArray("another network's"));
 }
 
 void TestInterchange::workflowWarnsAndShowsPlan_data()
