@@ -463,6 +463,9 @@ QDockWidget *MainWindow::createResultDock()
     resultView = qobject_cast<ResultView *>(dock->widget());
     connect(resultView, &ResultView::importRequested, this, &MainWindow::showImportForm);
     connect(resultView, &ResultView::exportRequested, this, &MainWindow::showOutportForm);
+    connect(resultView, &ResultView::schedulesExported, this, [this](const QString &path) {
+        statusBar()->showMessage(QStringLiteral("时刻表已导出：%1").arg(path));
+    });
     resultView->updateNodeInfo();
     return dock;
 }

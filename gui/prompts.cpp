@@ -48,11 +48,19 @@ QString execFileDialog(const FileDialogRequest &request)
         options |= QFileDialog::DontUseNativeDialog;
     switch (request.kind) {
     case FileDialogRequest::OpenFile:
-        return QFileDialog::getOpenFileName(
-            request.parent, request.caption, request.directory, request.filter, nullptr, options);
+        return QFileDialog::getOpenFileName(request.parent,
+                                            request.caption,
+                                            request.directory,
+                                            request.filter,
+                                            request.selectedFilter,
+                                            options);
     case FileDialogRequest::SaveFile:
-        return QFileDialog::getSaveFileName(
-            request.parent, request.caption, request.directory, request.filter, nullptr, options);
+        return QFileDialog::getSaveFileName(request.parent,
+                                            request.caption,
+                                            request.directory,
+                                            request.filter,
+                                            request.selectedFilter,
+                                            options);
     case FileDialogRequest::ExistingDirectory:
         return QFileDialog::getExistingDirectory(request.parent,
                                                  request.caption,

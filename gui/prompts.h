@@ -34,6 +34,9 @@ struct FileDialogRequest
     QString caption;
     QString directory;
     QString filter; // unused for ExistingDirectory
+    // Filters separated by ";;" in `filter`: the one shown first, and on
+    // return the one the user chose. Optional.
+    QString *selectedFilter = nullptr;
     bool nonNative = false;
 };
 

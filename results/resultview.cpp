@@ -68,7 +68,9 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     exportSchedulesAction->setStatusTip(QStringLiteral("导出各端口的时刻表(json或csv)"));
     exportSchedulesAction->setEnabled(model.hasPlan);
     connect(exportSchedulesAction, &QAction::triggered, this, [this] {
-        ScheduleExport::exportSchedules(this->model, this);
+        const QString path = ScheduleExport::exportSchedules(this->model, this);
+        if (!path.isEmpty())
+            emit schedulesExported(path);
     });
 
     // The entries come before the connection: the first one would otherwise

@@ -40,6 +40,8 @@ public:
 signals:
     void importRequested();
     void exportRequested();
+    // The schedules were written to the file.
+    void schedulesExported(const QString &path);
 
 private:
     bool isSend() const;

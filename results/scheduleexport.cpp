@@ -5,9 +5,13 @@
 #include "prompts.h"
 #include "schedule/schedulefiles.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString Title = QStringLiteral("导出时刻表");
+const QString JsonFilter = QStringLiteral("JSON 时刻表 (*.json)");
+const QString CsvFilter = QStringLiteral("CSV 时刻表 (*.csv)");
 
 void warn(QWidget *parent, const QString &text, const QString &details = QString())
 {
@@ -39,34 +43,45 @@ int schedulesOf(const PlanModel &model, vivivu::PortSchedules &schedules, std::s
     return vivivu::buildPortSchedules(model.planRecords, names, schedules, reason);
 }
 
-bool exportSchedules(const PlanModel &model, QWidget *parent)
+QString exportSchedules(const PlanModel &model, QWidget *parent)
 {
+    QString filter = JsonFilter;
     FileDialogRequest request;
     request.kind = FileDialogRequest::SaveFile;
     request.parent = parent;
     request.caption = Title;
-    request.filter = QStringLiteral("时刻表 (*.json *.csv)");
-    const QString path = Prompts::askPath(request);
+    request.filter = JsonFilter + QStringLiteral(";;") + CsvFilter;
+    request.selectedFilter = &filter;
+    QString path = Prompts::askPath(request);
     if (path.isEmpty())
-        return false;
-    const auto format = vivivu::scheduleFormatOf(path.toStdString());
-    if (!format) {
-        warn(parent, QStringLiteral("时刻表文件名须以.json或.csv结尾：%1").arg(path));
-        return false;
+        return {};
+    if (!vivivu::scheduleFormatOf(path.toStdString())) {
+        path += filter == CsvFilter ? QStringLiteral(".csv") : QStringLiteral(".json");
+        // The dialog asked about the name as typed, not about the completed one.
+        if (QFileInfo::exists(path)) {
+            MessageRequest question;
+            question.icon = QMessageBox::Question;
+            question.parent = parent;
+            question.title = Title;
+            question.text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(path);
+            if (!Prompts::askYesNo(question))
+                return {};
+        }
     }
     vivivu::PortSchedules schedules;
     std::string reason;
     if (schedulesOf(model, schedules, reason) != 0) {
         warn(parent, QStringLiteral("没有可导出的规划结果"), QString::fromStdString(reason));
-        return false;
+        return {};
     }
-    const std::string text = vivivu::scheduleText(schedules, *format);
+    const std::string text
+        = vivivu::scheduleText(schedules, *vivivu::scheduleFormatOf(path.toStdString()));
     QString error;
     if (!writeChosenFile(path, text, &error)) {
         warn(parent, QStringLiteral("无法写入文件：%1").arg(path), error);
-        return false;
+        return {};
     }
-    return true;
+    return path;
 }
 
 } // namespace ScheduleExport

@@ -8,6 +8,8 @@
 
 #include "schedule/portschedule.h"
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -19,10 +21,12 @@ namespace ScheduleExport {
 // the model holds no plan or its header is unusable.
 int schedulesOf(const PlanModel &model, vivivu::PortSchedules &schedules, std::string &reason);
 
-// Asks for a file name through the prompts seam and writes the schedules
-// there, through a temporary file that replaces it only when complete (a
-// chosen link leads to the file replaced). False
-// when the user cancelled or nothing was written; a box then says why.
-bool exportSchedules(const PlanModel &model, QWidget *parent);
+// Asks for a file name through the prompts seam (JSON or CSV, by its
+// extension; a name with neither gets the one of the chosen filter) and writes
+// the schedules there, through a temporary file that replaces it only when
+// complete (a chosen link leads to the file replaced). Returns the file
+// written; empty when the user cancelled or nothing was written, a box then
+// saying why.
+QString exportSchedules(const PlanModel &model, QWidget *parent);
 
 } // namespace ScheduleExport

@@ -57,6 +57,8 @@ PromptAnswers::PromptAnswers(QStringList paths, bool yes)
 {
     Prompts::setFileDialogHandler([this](const FileDialogRequest &request) {
         dialogs.append(request);
+        if (!filter.isEmpty() && request.selectedFilter)
+            *request.selectedFilter = filter;
         return this->paths.isEmpty() ? QString() : this->paths.takeFirst();
     });
     Prompts::setQuestionHandler([this, yes](const MessageRequest &request) {

@@ -61,6 +61,9 @@ public:
 
     QVector<FileDialogRequest> dialogs;
     QVector<MessageRequest> questions;
+    // The filter a file dialog that offers a choice of filters answers with;
+    // empty: the one it shows first.
+    QString filter;
 
 private:
     QStringList paths;

@@ -369,19 +369,28 @@ private slots:
     void exportSchedules_data()
     {
         QTest::addColumn<QString>("answer"); // relative to the working directory
+        QTest::addColumn<QString>("filter"); // chosen in the dialog; empty: the first
+        QTest::addColumn<QString>("file");   // written, with the extension it gets
         QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("box");  // the text of the one warning; empty: none
         QTest::addColumn<bool>("earlier"); // a file "earlier" is there before, limits apply
-        QTest::newRow("JSON") << QStringLiteral("plan.json") << true << QString() << false;
-        QTest::newRow("CSV") << QStringLiteral("plan.CSV") << true << QString() << false;
-        QTest::newRow("cancelled") << QString() << false << QString() << false;
-        QTest::newRow("other extension")
-            << QStringLiteral("plan.txt") << false
-            << QStringLiteral("时刻表文件名须以.json或.csv结尾：") << false;
-        QTest::newRow("unwritable") << QStringLiteral("missing/plan.json") << false
-                                    << QStringLiteral("无法写入文件：") << false;
+        QTest::newRow("JSON") << QStringLiteral("plan.json") << QString() << "plan.json" << true
+                              << QString() << false;
+        QTest::newRow("CSV, whatever the filter")
+            << QStringLiteral("plan.CSV") << QString() << "plan.CSV" << true << QString() << false;
+        QTest::newRow("cancelled")
+            << QString() << QString() << QString() << false << QString() << false;
+        QTest::newRow("no extension: the first filter's")
+            << QStringLiteral("plan") << QString() << "plan.json" << true << QString() << false;
+        QTest::newRow("other extension: the chosen filter's")
+            << QStringLiteral("plan.txt") << QStringLiteral("CSV 时刻表 (*.csv)") << "plan.txt.csv"
+            << true << QString() << false;
+        QTest::newRow("unwritable")
+            << QStringLiteral("missing/plan.json") << QString() << "missing/plan.json" << false
+            << QStringLiteral("无法写入文件：") << false;
         QTest::newRow("over an earlier file, file-size limit")
-            << QStringLiteral("plan.json") << false << QStringLiteral("无法写入文件：") << true;
+            << QStringLiteral("plan.json") << QString() << "plan.json" << false
+            << QStringLiteral("无法写入文件：") << true;
     }
 
     // The action writes what the command-line programs write from the same
@@ -389,11 +398,13 @@ private slots:
     void exportSchedules()
     {
         QFETCH(QString, answer);
+        QFETCH(QString, filter);
+        QFETCH(QString, file);
         QFETCH(bool, written);
         QFETCH(QString, box);
         QFETCH(bool, earlier);
         ShownView shown;
-        const auto format = vivivu::scheduleFormatOf(answer.toStdString());
+        const auto format = vivivu::scheduleFormatOf(file.toStdString());
         vivivu::PortSchedules schedules;
         std::string reason;
         std::string warning;
@@ -409,8 +420,10 @@ private slots:
 
         QAction *action = child<QAction>(shown.view, "actionExportSchedules");
         QVERIFY(action->isEnabled());
-        const QString path = answer.isEmpty() ? QString() : QDir::current().filePath(answer);
-        PromptAnswers prompts({path});
+        const QString path = file.isEmpty() ? QString() : QDir::current().filePath(file);
+        PromptAnswers prompts({answer.isEmpty() ? QString() : QDir::current().filePath(answer)});
+        prompts.filter = filter;
+        QSignalSpy exported(&shown.view, &ResultView::schedulesExported);
         MessageRecorder boxes;
         if (earlier) {
             QFile file(path);
@@ -425,8 +438,11 @@ private slots:
         const FileDialogRequest &request = prompts.dialogs.first();
         QCOMPARE(request.kind, FileDialogRequest::SaveFile);
         QCOMPARE(request.caption, QStringLiteral("导出时刻表"));
-        QCOMPARE(request.filter, QStringLiteral("时刻表 (*.json *.csv)"));
+        QCOMPARE(request.filter, QStringLiteral("JSON 时刻表 (*.json);;CSV 时刻表 (*.csv)"));
         QCOMPARE(request.parent, &shown.view);
+        QCOMPARE(exported.count(), written ? 1 : 0);
+        if (written)
+            QCOMPARE(exported.at(0).at(0).toString(), path);
 
         QCOMPARE(boxes.messages().size(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty()) {
@@ -446,7 +462,7 @@ private slots:
         }
         // Only the answer is left in the folder: no temporary file.
         const QStringList left = QDir::current().entryList(QDir::Files);
-        QCOMPARE(left, written || earlier ? QStringList{answer} : QStringList());
+        QCOMPARE(left, written || earlier ? QStringList{file} : QStringList());
     }
 
     // Enabled exactly while the view shows a complete plan.
