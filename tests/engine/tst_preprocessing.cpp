@@ -118,16 +118,41 @@ void tst_Preprocessing::numberTexts_data()
     QTest::addColumn<int>("u16");
     QTest::addColumn<qint64>("u32");
     QTest::addColumn<int>("i32");
-    QTest::addColumn<int>("leading");
-    QTest::newRow("plain") << std::string("42") << 42 << qint64(42) << 42 << 42;
-    QTest::newRow("empty") << std::string("") << 0 << qint64(0) << 0 << 0;
-    QTest::newRow("not a number") << std::string("4x") << 0 << qint64(0) << 0 << 4;
-    QTest::newRow("blanks around") << std::string(" 7 ") << 7 << qint64(7) << 7 << 7;
-    QTest::newRow("negative") << std::string("-200") << 0 << qint64(0) << -200 << -200;
-    QTest::newRow("u16 overflow") << std::string("65536") << 0 << qint64(65536) << 65536 << 65536;
-    QTest::newRow("u32 overflow") << std::string("4294967296") << 0 << qint64(0) << 0 << 0;
-    QTest::newRow("i32 overflow") << std::string("2147483648") << 0 << qint64(2147483648LL) << 0
-                                  << int(0x80000000);
+    QTest::addColumn<qint64>("leading");
+    // How the text reads for a field of 0 to 65535.
+    QTest::addColumn<int>("reading");
+    constexpr int Fits = DecimalReading::Fits;
+    constexpr int OutOfRange = DecimalReading::OutOfRange;
+    constexpr int NotDecimal = DecimalReading::NotDecimal;
+    const auto row = [](const char *name,
+                        const std::string &text,
+                        int u16,
+                        qint64 u32,
+                        int i32,
+                        qint64 leading,
+                        int reading) {
+        QTest::newRow(name) << text << u16 << u32 << i32 << leading << reading;
+    };
+    row("plain", "42", 42, 42, 42, 42, Fits);
+    row("empty", "", 0, 0, 0, 0, NotDecimal);
+    row("not a number", "4x", 0, 0, 0, 4, NotDecimal);
+    row("hexadecimal", "0xB", 0, 0, 0, 0, NotDecimal);
+    row("a fraction", "2.0", 0, 0, 0, 2, NotDecimal);
+    row("an exponent", "1e3", 0, 0, 0, 1, NotDecimal);
+    row("a sign alone", "-", 0, 0, 0, 0, NotDecimal);
+    row("blanks around", " 7 ", 7, 7, 7, 7, Fits);
+    row("plus sign", "+7", 7, 7, 7, 7, Fits);
+    row("negative", "-200", 0, 0, -200, -200, OutOfRange);
+    row("u16 overflow", "65536", 0, 65536, 65536, 65536, OutOfRange);
+    row("u32 overflow", "4294967296", 0, 0, 0, 4294967296LL, OutOfRange);
+    row("i32 overflow", "2147483648", 0, 2147483648LL, 0, 2147483648LL, OutOfRange);
+    row("400 digits",
+        std::string(400, '9'),
+        0,
+        0,
+        0,
+        std::numeric_limits<qint64>::max(),
+        OutOfRange);
 }
 
 void tst_Preprocessing::numberTexts()
@@ -136,11 +161,14 @@ void tst_Preprocessing::numberTexts()
     QFETCH(int, u16);
     QFETCH(qint64, u32);
     QFETCH(int, i32);
-    QFETCH(int, leading);
+    QFETCH(qint64, leading);
+    QFETCH(int, reading);
     QCOMPARE(int(parseU16(text)), u16);
     QCOMPARE(qint64(parseU32(text)), u32);
     QCOMPARE(parseI32(text), i32);
-    QCOMPARE(parseLeadingInt(text), leading);
+    QCOMPARE(qint64(parseLeadingInt64(text)), leading);
+    QCOMPARE(int(readDecimal(text, 0, 65535).kind), reading);
+    QCOMPARE(isDecimalInteger(text), reading != DecimalReading::NotDecimal);
 }
 
 void tst_Preprocessing::clusterCycle_data()
