@@ -164,7 +164,7 @@ int printJsonOutcome(const vivivu::PlanningRunResult &result,
         summary(json, report, run);
         lines(json,
               "warnings",
-              run.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings);
+              run.explain ? vivivu::everyWarning(report) : result.outcome.warnings);
         if (run.schedule && run.schedule->requested()) {
             json.key("schedule");
             if (status == 0)
