@@ -456,6 +456,16 @@ void tst_HostileInput::longTextsQuotedInPart_data()
         input.hosts.back().nodeID = input.hosts.front().nodeID;
         writeInput(input);
     }) << "two nodes have nodeID 1: host \"" + characters(200) + "…\" and host \"h2\"";
+    QTest::newRow("a window text of a megabyte") << std::function<void()>([] {
+        InputFileTexts input = line(1, 4);
+        input.flows.push_back(flow(1,
+                                   "1000",
+                                   1,
+                                   "h1",
+                                   {std::string(1000000, 'x') + "]", "1000"},
+                                   {{"h2", {"0", "1000"}}}));
+        writeInput(input);
+    }) << "flow 1: talker window \"[" + std::string(199, 'x') + "…\" is not of the form [lo,hi]";
     QTest::newRow("a period of a million digits")
         << std::function<void()>([] {
                InputFileTexts input = line(1, 4);
