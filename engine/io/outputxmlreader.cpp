@@ -53,9 +53,11 @@ std::string storeNumber(const NumberField &field, std::string_view text)
 
 // Reads the named children of an element as numbers, in the order given;
 // false when one of them is absent or its text is refused, then with
-// `refused` saying why: `where` and the field, its text and what is wrong.
+// `refused` saying why: `where` and `what` ("flow 3 seq 0: ", "talker "), the
+// field, its text and what is wrong.
 bool readNumbers(const XMLElement *e,
                  std::string_view where,
+                 const char *what,
                  std::initializer_list<NumberField> fields,
                  std::string &refused)
 {
@@ -68,7 +70,7 @@ bool readNumbers(const XMLElement *e,
         const std::string_view text = elementText(*child);
         const std::string problem = storeNumber(field, text);
         if (!problem.empty()) {
-            refused = std::string(where) + field.name + ' ' + quotedText(text) + problem;
+            refused = std::string(where) + what + field.name + ' ' + quotedText(text) + problem;
             return false;
         }
     }
@@ -80,14 +82,14 @@ bool readNumbers(const XMLElement *e,
 std::string readInstance(const XMLElement &e, PlanInstance &instance)
 {
     std::string refused;
-    if (!readNumbers(&e, "an Instance's ", {{"flowID", &instance.flowID}}, refused))
+    if (!readNumbers(&e, "", "an Instance's ", {{"flowID", &instance.flowID}}, refused))
         return refused.empty() ? "an Instance without flowID" : refused;
     const std::string flow = "flow " + std::to_string(instance.flowID);
     // The slots of a plan do not depend on the sequence number, so a plan
     // written without it still reads, as the first occurrence.
     if (!e.FirstChildElement("seq"))
         instance.seq = 0;
-    else if (!readNumbers(&e, flow + ": ", {{"seq", &instance.seq}}, refused))
+    else if (!readNumbers(&e, flow + ": ", "", {{"seq", &instance.seq}}, refused))
         return refused;
     const std::string where = flow + " seq " + std::to_string(instance.seq) + ": ";
     const XMLElement *slots = e.FirstChildElement("path_slot");
@@ -95,7 +97,8 @@ std::string readInstance(const XMLElement &e, PlanInstance &instance)
         return "an Instance without path_slot";
     PlanTalker &talker = instance.talker;
     if (!readNumbers(slots->FirstChildElement("talker"),
-                     where + "talker ",
+                     where,
+                     "talker ",
                      {{"nodeID", &talker.nodeID},
                       {"outport", &talker.outport},
                       {"txslotID", &talker.txslotID}},
@@ -108,7 +111,8 @@ std::string readInstance(const XMLElement &e, PlanInstance &instance)
     forEachRepeated(*bridges, "bridge", [&](const XMLElement &b) {
         PlanBridge bridge;
         if (!readNumbers(&b,
-                         where + "bridge ",
+                         where,
+                         "bridge ",
                          {{"nodeID", &bridge.nodeID},
                           {"inport", &bridge.inport},
                           {"rxslotID", &bridge.rxslotID},
@@ -127,7 +131,8 @@ std::string readInstance(const XMLElement &e, PlanInstance &instance)
     forEachRepeated(*listeners, "listener", [&](const XMLElement &l) {
         PlanListener listener;
         if (!readNumbers(&l,
-                         where + "listener ",
+                         where,
+                         "listener ",
                          {{"nodeID", &listener.nodeID},
                           {"inport", &listener.inport},
                           {"rxslotID", &listener.rxslotID}},
@@ -157,7 +162,7 @@ int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason)
     const XMLElement *root = doc.FirstChildElement();
     std::string refused;
     if (!readNumbers(
-            root, "", {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}}, refused))
+            root, "", "", {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}}, refused))
         return refuse(refused.empty() ? "no schedCycle or slotLen" : refused);
     const XMLElement *flows = root->FirstChildElement("flows");
     if (!flows)
