@@ -4,6 +4,7 @@
 #include "flowlistwindow.h"
 #include "planmodel.h"
 #include "resultview.h"
+#include "timeslotinfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -202,12 +203,16 @@ void runResultsViewBenchmarks(const ViewBenchReport &report, bool cellWidgetRefe
         {"select-node-5000x6000", 5000, 6000},
         {"select-node-5000x20000", 5000, 20000},
         {"select-node-50000x20000", 50000, 20000},
+        {"select-node-100000x20000", 100000, 20000},
+        // The longest cycle, 4294967295 us: a column only per slot in use.
+        {"select-node-21474836x20000", 21474836, 20000},
     };
     for (const auto &c : cases) {
         const PlanModel plan = busyPlan(c.slotCount, c.cells);
         const QString name = QString::fromLatin1(c.name);
         measureResultView(plan).report(report, name);
-        if (cellWidgetReference)
+        // The reference lays out every slot, which a long cycle makes hours.
+        if (cellWidgetReference && c.slotCount <= TimeSlotInfo::MaxSlotColumns)
             measureCellWidgets(plan).report(report, name + QStringLiteral("-cellwidgets"));
     }
 }

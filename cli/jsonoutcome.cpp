@@ -162,9 +162,8 @@ int printJsonOutcome(const vivivu::PlanningRunResult &result,
          result.outcome.reason);
     if (code == vivivu::Success) {
         summary(json, report, run);
-        lines(json,
-              "warnings",
-              run.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings);
+        lines(
+            json, "warnings", run.explain ? vivivu::everyWarning(report) : result.outcome.warnings);
         if (run.schedule && run.schedule->requested()) {
             json.key("schedule");
             if (status == 0)

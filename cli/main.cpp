@@ -219,7 +219,7 @@ int plan(const Options &options, vivivu::Phase &phase)
         std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
     std::cout << '\n';
     const std::vector<std::string> warnings
-        = options.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings;
+        = options.explain ? vivivu::everyWarning(report) : result.outcome.warnings;
     for (const std::string &line : warnings)
         std::cerr << line << '\n';
     return options.schedule.requested() ? exportSchedules("vivivu-plan", options.schedule) : 0;

@@ -45,7 +45,7 @@ void PlanModel::parse_vsk_output()
             qDebug("load vsk_output.xml failed!");
         return;
     }
-    if (result != vivivu::Success || plan.slotLen <= 0 || plan.schedCycle < 0) {
+    if (result != vivivu::Success || plan.slotLen == 0) {
         qDebug("load vsk_output.xml failed!");
         slotCount = 0;
         return;

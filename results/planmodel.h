@@ -22,9 +22,10 @@ struct PlanModel
     // Replaces the slot maps with the plan file OutputXML/vsk_output.xml of the
     // current directory and the node directory with the input file it was
     // planned from. Without a plan file the maps are left empty and the three
-    // numbers as they were. A file that does not load, lacks an element, or has
-    // a slot length of zero or less or a negative cycle leaves the maps empty,
-    // slotCount 0, and the cycle and slot length of the last complete file.
+    // numbers as they were. A file that does not load, lacks an element, has a
+    // number that does not fit its field or a slot length of zero leaves the
+    // maps empty, slotCount 0, and the cycle and slot length of the last
+    // complete file.
     void parse_vsk_output();
     // Rebuilds inputNodeNames and flowVlids from ResourceXML/vsk_input.xml of
     // the current directory; empty when that file does not load or lacks an
@@ -35,9 +36,11 @@ struct PlanModel
     // input port.
     NodeInfo_Xml sendSlotMap;
     NodeInfo_Xml rcvSlotMap;
-    int schedCycle = 0; // microseconds
-    int slotLen = 0;    // microseconds
-    int slotCount = 0;  // slots per cycle
+    // The file's unsigned 32-bit numbers: a cycle reaches 4294967295 us, and
+    // with a slot length of 1 us the slot count does too.
+    qint64 schedCycle = 0; // microseconds
+    qint64 slotLen = 0;    // microseconds
+    qint64 slotCount = 0;  // slots per cycle
     NodeDirectory inputNodeNames;
     // Flow identifier → the vlid of its virtual link, read with the names.
     QMap<int, QString> flowVlids;

@@ -9,6 +9,10 @@
 #include <QStyleOptionProgressBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <numeric>
+#include <set>
+
 namespace {
 
 const QString ItemStyleSheet = QStringLiteral("QTableWidget::item{padding:0px;}");
@@ -16,6 +20,28 @@ const QString ItemStyleSheet = QStringLiteral("QTableWidget::item{padding:0px;}"
 QString slotHeader(int slot)
 {
     return QStringLiteral("时隙%1").arg(slot);
+}
+
+// The slots that get a column: every slot of a cycle of at most `maxColumns`,
+// otherwise the slots within the cycle that the ports use.
+std::vector<int> shownSlots(const PortFlows &portMap, qint64 slotCount, qint64 maxColumns)
+{
+    std::vector<int> shown;
+    if (slotCount <= maxColumns) {
+        shown.resize(size_t(qMax<qint64>(slotCount, 0)));
+        std::iota(shown.begin(), shown.end(), 0);
+        return shown;
+    }
+    std::set<int> used;
+    for (const FlowSlots &flows : portMap) {
+        for (const SlotSet &flowSlots : flows) {
+            for (const int slot : flowSlots) {
+                if (slot >= 0 && slot < slotCount)
+                    used.insert(slot);
+            }
+        }
+    }
+    return std::vector<int>(used.begin(), used.end());
 }
 
 // A progress bar that is never shown: the style draws the bars of one style
@@ -97,13 +123,15 @@ TimeSlotInfo::TimeSlotInfo(QWidget *parent)
     clear();
 }
 
-void TimeSlotInfo::initPortTable(const PortFlows &portMap, int slotCount)
+void TimeSlotInfo::initPortTable(const PortFlows &portMap, qint64 slotCount)
 {
-    const int columns = qMax(slotCount, 0) + 1;
+    std::vector<int> shown = shownSlots(portMap, slotCount, MaxSlotColumns);
+    const int columns = int(shown.size()) + 1;
     const bool headersKept
-        = columnCount() == columns && horizontalHeaderItem(0) && horizontalHeaderItem(columns - 1)
+        = shown == columnSlots && columnCount() == columns && horizontalHeaderItem(0)
+          && horizontalHeaderItem(columns - 1)
           && horizontalHeaderItem(columns - 1)->text()
-                 == (columns > 1 ? slotHeader(columns - 2) : QStringLiteral("端口号"));
+                 == (columns > 1 ? slotHeader(shown.back()) : QStringLiteral("端口号"));
     setColumnCount(columns);
     // Setting even the same style sheet again would repolish the whole table.
     if (styleSheet() != ItemStyleSheet)
@@ -113,8 +141,10 @@ void TimeSlotInfo::initPortTable(const PortFlows &portMap, int slotCount)
     // naming the columns one by one take quadratic time.
     if (!headersKept) {
         setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("端口号")));
-        for (int slot = 0; slot < columns - 1; ++slot)
-            setHorizontalHeaderItem(slot + 1, new QTableWidgetItem(slotHeader(slot)));
+        for (int column = 1; column < columns; ++column)
+            setHorizontalHeaderItem(column,
+                                    new QTableWidgetItem(slotHeader(shown[size_t(column - 1)])));
+        columnSlots = std::move(shown);
     }
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -133,13 +163,22 @@ void TimeSlotInfo::initPortTable(const PortFlows &portMap, int slotCount)
 
 void TimeSlotInfo::setSlotCell(int /*port*/, int row, int slot, int flowId)
 {
-    if (row < 0 || row >= rowCount() || slot < 0 || slot >= columnCount() - 1)
+    const int column = columnOf(slot);
+    if (row < 0 || row >= rowCount() || column == 0)
         return;
     // Filled before it joins the table, which then announces it once.
     auto *item = new QTableWidgetItem;
     item->setData(FlowRole, flowId);
     item->setData(BarStyleSheetRole, barStyleSheet(flowId));
-    setItem(row, slot + 1, item);
+    setItem(row, column, item);
+}
+
+int TimeSlotInfo::columnOf(int slot) const
+{
+    const auto found = std::lower_bound(columnSlots.cbegin(), columnSlots.cend(), slot);
+    if (found == columnSlots.cend() || *found != slot)
+        return 0;
+    return int(found - columnSlots.cbegin()) + 1;
 }
 
 void TimeSlotInfo::clearPorts()
@@ -152,6 +191,7 @@ void TimeSlotInfo::clearTable()
     clear();
     setRowCount(0);
     setColumnCount(0);
+    columnSlots.clear();
 }
 
 QString TimeSlotInfo::barStyleSheet(int flowId) const

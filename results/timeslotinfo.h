@@ -10,11 +10,18 @@
 // carries the flow and the style sheet of its bar, and the table's delegate
 // draws the bar in the cell exactly as a progress bar with that style sheet
 // would draw itself there: over the whole cell, whatever the cell's state.
+//
+// A cycle of up to 4294967295 us has up to millions of slots, and a column per
+// slot would then take a minute and gigabytes to build. So a cycle of more than
+// MaxSlotColumns slots shows a column only for each slot the node uses, headed
+// by that slot's number as every column is.
 
 #include "nodeinfoxml.h"
 
 #include <QColor>
 #include <QTableWidget>
+
+#include <vector>
 
 class TimeSlotInfo : public QTableWidget
 {
@@ -32,14 +39,18 @@ public:
     QSize sizeHint() const override { return QSize(500, 300); }
     QSize minimumSizeHint() const override { return QSize(200, 60); }
 
-    // Sets up the columns ("端口号", then one per slot) and a row per port of
-    // `portMap`, named in column 0. The header items are kept while the slot
-    // count stays the same, so that moving from node to node of one plan does
+    // The most slots of a cycle that get a column each, used or not.
+    static constexpr qint64 MaxSlotColumns = 100000;
+
+    // Sets up the columns ("端口号", then one per slot of the cycle, or of a
+    // larger cycle one per slot of it that `portMap` uses) and a row per port of
+    // `portMap`, named in column 0. The header items are kept while the slots
+    // shown stay the same, so that moving from node to node of one plan does
     // not rebuild thousands of them.
-    void initPortTable(const PortFlows &portMap, int slotCount);
+    void initPortTable(const PortFlows &portMap, qint64 slotCount);
     // Puts the bar of `flowId` into the row's cell of `slot`, replacing the bar
-    // there. A slot outside the cycle has no column and gets no bar. `port` is
-    // not used; the row names the port.
+    // there. A slot outside the cycle, or not shown, has no column and gets no
+    // bar. `port` is not used; the row names the port.
     void setSlotCell(int port, int row, int slot, int flowId);
 
     // Removes the rows and their bars, keeping the columns and their headers.
@@ -53,4 +64,11 @@ public:
     // The colours of every bar: its unfilled part and its (hidden) text.
     const QColor backgroundColor;
     const QColor textColor;
+
+private:
+    // The column of a slot; 0 when the slot has none.
+    int columnOf(int slot) const;
+
+    // The slot of each column after the first, ascending, as headed.
+    std::vector<int> columnSlots;
 };

@@ -20,10 +20,9 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Strict decimal: optional sign (minus only when allowed), at least one digit,
-// nothing else. Returns nothing when the text is not such a number or its
-// magnitude exceeds the limit.
-std::optional<int64_t> parseStrict(std::string_view text, int64_t min, int64_t max)
+} // namespace
+
+DecimalReading readDecimal(std::string_view text, int64_t min, int64_t max)
 {
     text = trimmed(text);
     bool negative = false;
@@ -32,55 +31,43 @@ std::optional<int64_t> parseStrict(std::string_view text, int64_t min, int64_t m
         text.remove_prefix(1);
     }
     if (text.empty())
-        return std::nullopt;
-    int64_t value = 0;
+        return {};
+    // The fields' ranges lie far within this bound: a number past it is out of
+    // range, and the rest of its text only has to be digits.
+    constexpr int64_t Saturated = int64_t(1) << 59;
+    int64_t magnitude = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > max + 1) // keeps the magnitude small enough for the next step
-            return std::nullopt;
+            return {};
+        if (magnitude <= Saturated)
+            magnitude = magnitude * 10 + (c - '0');
     }
-    if (negative)
-        value = -value;
-    if (value < min || value > max)
-        return std::nullopt;
-    return value;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (magnitude > Saturated || value < min || value > max)
+        return {DecimalReading::OutOfRange, 0};
+    return {DecimalReading::Fits, value};
 }
-
-} // namespace
 
 bool isDecimalInteger(std::string_view text)
 {
-    text = trimmed(text);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    return readDecimal(text, 0, 0).kind != DecimalReading::NotDecimal;
 }
 
 uint16_t parseU16(std::string_view text)
 {
-    return static_cast<uint16_t>(
-        parseStrict(text, 0, std::numeric_limits<uint16_t>::max()).value_or(0));
+    return static_cast<uint16_t>(readDecimal(text, 0, std::numeric_limits<uint16_t>::max()).value);
 }
 
 uint32_t parseU32(std::string_view text)
 {
-    return static_cast<uint32_t>(
-        parseStrict(text, 0, std::numeric_limits<uint32_t>::max()).value_or(0));
+    return static_cast<uint32_t>(readDecimal(text, 0, std::numeric_limits<uint32_t>::max()).value);
 }
 
 int32_t parseI32(std::string_view text)
 {
     return static_cast<int32_t>(
-        parseStrict(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
-            .value_or(0));
+        readDecimal(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
+            .value);
 }
 
 int64_t parseLeadingInt64(std::string_view text)

@@ -76,8 +76,8 @@ private:
                    && v <= std::numeric_limits<int32_t>::max();
         };
         if (!fits(start) || !fits(end))
-            return instanceName(*current) + ": " + what + " \"" + std::string(elementText(*e))
-                   + "\" does not fit the slot numbers -2147483648..2147483647";
+            return instanceName(*current) + ": " + what + " " + quotedText(elementText(*e))
+                   + " does not fit the slot numbers -2147483648..2147483647";
         w = SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
         return {};
     }
@@ -407,8 +407,8 @@ private:
     }
     static std::string outOfRange(const char *name, const XMLElement &e)
     {
-        return std::string(name) + " \"" + std::string(elementText(e))
-               + "\" is not from 1 to 4294967295 microseconds";
+        return std::string(name) + " " + quotedText(elementText(e))
+               + " is not from 1 to 4294967295 microseconds";
     }
     int refuse(const std::string &what)
     {

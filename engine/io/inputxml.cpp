@@ -1,6 +1,7 @@
 #include "io/inputxml.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "io/xmlfilewriter.h"
@@ -223,7 +224,7 @@ int Reader::window(const XMLElement &e,
                    const char *which)
 {
     if (!splitWindow(&e, window))
-        return refuse(flowName + ": " + which + " window " + quoted(elementText(e))
+        return refuse(flowName + ": " + which + " window " + quotedText(elementText(e))
                       + " is not of the form [lo,hi]");
     return 0;
 }

@@ -2,9 +2,11 @@
 
 // The plan file vsk_output.xml: the cycle, the slot length and per instance the
 // talker's slot, every distinct switch hop with its receive and transmit slots,
-// and every distinct listener with its receive slot. Numbers are 32-bit signed
-// values; a slot is written as its unsigned 32-bit pattern, which the reader
-// turns back into the same value.
+// and every distinct listener with its receive slot. Its numbers are unsigned
+// 32-bit decimals: the cycle and the slot length as they are, every other
+// number the unsigned 32-bit pattern of the signed value it stands for (a slot
+// -1 is written 4294967295), which the reader turns back into the same value;
+// the reader also takes the signed value's own text.
 
 #include "core/ttrecords.h"
 
@@ -70,8 +72,8 @@ struct PlanInstance
 
 struct PlanFile
 {
-    int32_t schedCycle = 0; // microseconds
-    int32_t slotLen = 0;    // microseconds
+    uint32_t schedCycle = 0; // microseconds
+    uint32_t slotLen = 0;    // microseconds
     std::vector<PlanInstance> instances;
 };
 
@@ -81,10 +83,11 @@ struct PlanFile
 PlanFile
 planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, uint32_t slotLen);
 
-// Reads the file at `path`. Returns 0, -1 (not well-formed, or an element
+// Reads the file at `path`. Returns 0, -1 (not well-formed, an element
 // missing: the cycle, the slot length, the flows, an instance's flowID,
-// path_slot or talker, a field of a hop) or -2 (no such file), with `reason`
-// set on failure. An instance without seq reads as seq 0.
+// path_slot or talker, a field of a hop; or a number text that is not a
+// decimal number or does not fit its field) or -2 (no such file), with
+// `reason` set on failure. An instance without seq reads as seq 0.
 int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason);
 
 // Writes through a temporary file that replaces `path` only when it is

@@ -1,10 +1,13 @@
 #include "io/outputxml.h"
 
 #include "core/numbertext.h"
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
+
+#include <limits>
 
 namespace vivivu {
 
@@ -12,74 +15,136 @@ namespace {
 
 using tinyxml2::XMLElement;
 
+// A number field of the plan file and where its value goes: a signed field
+// takes every 32-bit text, its unsigned pattern or the signed value itself.
+struct NumberField
+{
+    NumberField(const char *name, int32_t *value)
+        : name(name)
+        , signedValue(value)
+    {}
+    NumberField(const char *name, uint32_t *value)
+        : name(name)
+        , unsignedValue(value)
+    {}
+
+    const char *name;
+    int32_t *signedValue = nullptr;
+    uint32_t *unsignedValue = nullptr;
+};
+
+// Why the text of a field is refused; empty when it was stored.
+std::string storeNumber(const NumberField &field, std::string_view text)
+{
+    constexpr int64_t UnsignedMax = std::numeric_limits<uint32_t>::max();
+    const int64_t min = field.signedValue ? std::numeric_limits<int32_t>::min() : 0;
+    const DecimalReading read = readDecimal(text, min, UnsignedMax);
+    if (read.kind == DecimalReading::NotDecimal)
+        return " is not a decimal number";
+    if (read.kind == DecimalReading::OutOfRange)
+        return field.signedValue ? " does not fit in 32 bits"
+                                 : " is out of range (0 to 4294967295)";
+    if (field.signedValue)
+        *field.signedValue = static_cast<int32_t>(static_cast<uint32_t>(read.value));
+    else
+        *field.unsignedValue = static_cast<uint32_t>(read.value);
+    return {};
+}
+
 // Reads the named children of an element as numbers, in the order given;
-// false when one of them is absent.
+// false when one of them is absent or its text is refused, then with
+// `refused` saying why: `where` and `what` ("flow 3 seq 0: ", "talker "), the
+// field, its text and what is wrong.
 bool readNumbers(const XMLElement *e,
-                 std::initializer_list<std::pair<const char *, int32_t *>> fields)
+                 std::string_view where,
+                 const char *what,
+                 std::initializer_list<NumberField> fields,
+                 std::string &refused)
 {
     if (!e)
         return false;
-    for (const auto &[name, value] : fields) {
-        const XMLElement *child = e->FirstChildElement(name);
+    for (const NumberField &field : fields) {
+        const XMLElement *child = e->FirstChildElement(field.name);
         if (!child)
             return false;
-        *value = parseLeadingInt(elementText(*child));
+        const std::string_view text = elementText(*child);
+        const std::string problem = storeNumber(field, text);
+        if (!problem.empty()) {
+            refused = std::string(where) + what + field.name + ' ' + quotedText(text) + problem;
+            return false;
+        }
     }
     return true;
 }
 
-// One instance; an empty text when it is complete, otherwise what is missing.
+// One instance; an empty text when it is complete, otherwise what is missing
+// or which number is refused.
 std::string readInstance(const XMLElement &e, PlanInstance &instance)
 {
-    if (!readNumbers(&e, {{"flowID", &instance.flowID}}))
-        return "an Instance without flowID";
+    std::string refused;
+    if (!readNumbers(&e, "", "an Instance's ", {{"flowID", &instance.flowID}}, refused))
+        return refused.empty() ? "an Instance without flowID" : refused;
+    const std::string flow = "flow " + std::to_string(instance.flowID);
     // The slots of a plan do not depend on the sequence number, so a plan
     // written without it still reads, as the first occurrence.
-    if (!readNumbers(&e, {{"seq", &instance.seq}}))
+    if (!e.FirstChildElement("seq"))
         instance.seq = 0;
+    else if (!readNumbers(&e, flow + ": ", "", {{"seq", &instance.seq}}, refused))
+        return refused;
+    const std::string where = flow + " seq " + std::to_string(instance.seq) + ": ";
     const XMLElement *slots = e.FirstChildElement("path_slot");
     if (!slots)
         return "an Instance without path_slot";
     PlanTalker &talker = instance.talker;
     if (!readNumbers(slots->FirstChildElement("talker"),
+                     where,
+                     "talker ",
                      {{"nodeID", &talker.nodeID},
                       {"outport", &talker.outport},
-                      {"txslotID", &talker.txslotID}}))
-        return "a talker without nodeID, outport or txslotID";
+                      {"txslotID", &talker.txslotID}},
+                     refused))
+        return refused.empty() ? "a talker without nodeID, outport or txslotID" : refused;
     const XMLElement *bridges = slots->FirstChildElement("bridges");
     const XMLElement *listeners = slots->FirstChildElement("listeners");
     if (!bridges || !listeners)
         return "a path_slot without bridges or listeners";
-    std::string missing;
     forEachRepeated(*bridges, "bridge", [&](const XMLElement &b) {
         PlanBridge bridge;
         if (!readNumbers(&b,
+                         where,
+                         "bridge ",
                          {{"nodeID", &bridge.nodeID},
                           {"inport", &bridge.inport},
                           {"rxslotID", &bridge.rxslotID},
                           {"outport", &bridge.outport},
-                          {"txslotID", &bridge.txslotID}})) {
-            missing = "a bridge without nodeID, inport, rxslotID, outport or txslotID";
+                          {"txslotID", &bridge.txslotID}},
+                         refused)) {
+            if (refused.empty())
+                refused = "a bridge without nodeID, inport, rxslotID, outport or txslotID";
             return 1;
         }
         instance.bridges.push_back(bridge);
         return 0;
     });
-    if (!missing.empty())
-        return missing;
+    if (!refused.empty())
+        return refused;
     forEachRepeated(*listeners, "listener", [&](const XMLElement &l) {
         PlanListener listener;
         if (!readNumbers(&l,
+                         where,
+                         "listener ",
                          {{"nodeID", &listener.nodeID},
                           {"inport", &listener.inport},
-                          {"rxslotID", &listener.rxslotID}})) {
-            missing = "a listener without nodeID, inport or rxslotID";
+                          {"rxslotID", &listener.rxslotID}},
+                         refused)) {
+            if (refused.empty())
+                refused = "a listener without nodeID, inport or rxslotID";
             return 1;
         }
         instance.listeners.push_back(listener);
         return 0;
     });
-    return missing;
+    return refused;
 }
 
 } // namespace
@@ -95,8 +160,10 @@ int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason)
         return ParseError;
     };
     const XMLElement *root = doc.FirstChildElement();
-    if (!readNumbers(root, {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}}))
-        return refuse("no schedCycle or slotLen");
+    std::string refused;
+    if (!readNumbers(
+            root, "", "", {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}}, refused))
+        return refuse(refused.empty() ? "no schedCycle or slotLen" : refused);
     const XMLElement *flows = root->FirstChildElement("flows");
     if (!flows)
         return refuse("no flows");

@@ -9,7 +9,8 @@ namespace vivivu {
 
 namespace {
 
-// Numbers of the plan file are written as unsigned 32-bit values.
+// The signed numbers of the plan file are written as their unsigned 32-bit
+// pattern.
 uint32_t fileNumber(int32_t value)
 {
     return static_cast<uint32_t>(value);
@@ -81,8 +82,8 @@ PlanFile
 planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, uint32_t slotLen)
 {
     PlanFile plan;
-    plan.schedCycle = static_cast<int32_t>(schedCycle);
-    plan.slotLen = static_cast<int32_t>(slotLen);
+    plan.schedCycle = schedCycle;
+    plan.slotLen = slotLen;
     plan.instances.reserve(instances.size());
     for (const TTStreamInstance &instance : instances)
         plan.instances.push_back(planInstanceOf(instance));
@@ -94,8 +95,8 @@ int writePlanFile(const std::string &path, const PlanFile &plan, std::string &re
     return writeXmlFile(path, reason, [&](XmlFileWriter &out) {
         out.open("vsk_output");
         out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_output");
-        out.number("schedCycle", fileNumber(plan.schedCycle));
-        out.number("slotLen", fileNumber(plan.slotLen));
+        out.number("schedCycle", plan.schedCycle);
+        out.number("slotLen", plan.slotLen);
         out.open("flows");
         writeFlowGroups(out, plan.instances, [&](const PlanInstance &instance) {
             writeInstance(out, instance);

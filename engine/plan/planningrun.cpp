@@ -2,6 +2,7 @@
 
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
+#include "preprocess/inputfields.h"
 #include "preprocess/inputpositions.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -11,13 +12,27 @@
 
 namespace vivivu {
 
+namespace {
+
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string> &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+} // namespace
+
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report)
 {
     PlanningPhases phases;
     // The input that preprocessing read, for planning's failures; kept from a
     // successful preprocessing to the planning after it.
     const auto input = std::make_shared<std::optional<InputPositions>>();
-    phases.preprocess = [report, input]() -> PhaseOutcome {
+    // Preprocessing's warning lines, for the outcomes of planning and of a
+    // search trial's plan after it; none in a run from an intermediate file.
+    const auto inputWarnings = std::make_shared<std::vector<std::string>>();
+    phases.preprocess = [report, input, inputWarnings]() -> PhaseOutcome {
         input->reset();
         TTPreprocessor pre;
         const int code = pre.run();
@@ -25,14 +40,16 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->flows = pre.flows.size();
             report->instances = pre.TTStreamInstanceList.size();
             report->clusterCycle = pre.clusterCycle;
+            report->inputWarnings = pre.warnings;
         }
         if (code == Success)
             input->emplace(pre.hosts, pre.switches, std::move(pre.topologyIndex));
-        PhaseOutcome outcome(code, pre.reason, {});
+        *inputWarnings = firstFieldWarnings(pre.warnings, WarningLines);
+        PhaseOutcome outcome(code, pre.reason, *inputWarnings);
         outcome.failure = std::move(pre.failure);
         return outcome;
     };
-    phases.plan = [options, report, input]() -> PhaseOutcome {
+    phases.plan = [options, report, input, inputWarnings]() -> PhaseOutcome {
         TTPlanner planner;
         planner.options = options;
         const int code = planner.run();
@@ -49,7 +66,9 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->explanation = planner.explanation;
             report->waits = planner.waits;
         }
-        PhaseOutcome outcome(code, planner.reason, waitWarnings(planner.waits, WarningLines));
+        PhaseOutcome outcome(code,
+                             planner.reason,
+                             joined(*inputWarnings, waitWarnings(planner.waits, WarningLines)));
         outcome.failure = std::move(planner.failure);
         outcome.cancelled = planner.cancelled;
         if (*input)
@@ -57,7 +76,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         input->reset();
         return outcome;
     };
-    phases.trySearch = [options]() -> SearchTrial {
+    phases.trySearch = [options, inputWarnings]() -> SearchTrial {
         const auto planner = std::make_shared<TTPlanner>();
         planner->options = options;
         planner->options.kind = PlannerKind::Search;
@@ -69,13 +88,20 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         trial.outcome.cancelled = planner->cancelled;
         trial.explanation = planner->explanation;
         if (trial.outcome.code == Success)
-            trial.writePlan = [planner]() -> PhaseOutcome {
+            trial.writePlan = [planner, inputWarnings]() -> PhaseOutcome {
                 const int code = writeOutputXml(*planner);
-                return {code, planner->reason, waitWarnings(planner->waits, WarningLines)};
+                return {code,
+                        planner->reason,
+                        joined(*inputWarnings, waitWarnings(planner->waits, WarningLines))};
             };
         return trial;
     };
     return phases;
+}
+
+std::vector<std::string> everyWarning(const PlanningReport &report)
+{
+    return joined(report.inputWarnings, waitWarnings(report.waits, 0));
 }
 
 PlanningRunResult

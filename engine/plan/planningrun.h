@@ -29,8 +29,9 @@ struct PhaseOutcome
     int code = 0;
     // Why the phase failed; empty after success.
     std::string reason;
-    // What the user should know of a success (frames waiting longer than a
-    // switch can buffer), one line each.
+    // What the user should know of the run, one line each: the fields of the
+    // input that preprocessing read as 0, then the frames of a plan that wait
+    // longer than a switch can buffer.
     std::vector<std::string> warnings;
     // A failure of -3 as a record. From the engine's phases its positions are
     // resolved against the input file whenever the run read one: always for
@@ -41,7 +42,8 @@ struct PhaseOutcome
     bool cancelled = false;
 };
 
-// The warning lines a phase reports: the first frames that wait too long.
+// The warning lines a phase reports of each kind: the first fields read as 0,
+// the first frames that wait too long.
 constexpr size_t WarningLines = 10;
 
 using EnginePhase = std::function<PhaseOutcome()>;
@@ -75,6 +77,8 @@ struct PlanningReport
     size_t flows = 0;
     size_t instances = 0;
     uint64_t clusterCycle = 0; // microseconds
+    // Every field read as 0, not only the first WarningLines.
+    std::vector<std::string> inputWarnings;
     // From planning: what the intermediate file held, and what the planner did.
     size_t plannedFlows = 0; // distinct flowIDs of the instances
     size_t plannedInstances = 0;
@@ -87,8 +91,14 @@ struct PlanningReport
 };
 
 // The engine's two phases, each a fresh object run over the working files;
-// `report`, when given, receives what they found.
+// `report`, when given, receives what they found. Planning's outcome, and that
+// of writing the plan of a search trial, carry preprocessing's warnings before
+// their own.
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report = nullptr);
+
+// Every warning of a successful run, for a caller that asks for all of them:
+// each field of the input read as 0, then each frame that waits too long.
+std::vector<std::string> everyWarning(const PlanningReport &report);
 
 enum class RunStep {
     PreprocessingStarts,

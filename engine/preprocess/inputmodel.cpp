@@ -6,6 +6,7 @@
 #include "core/tracesink.h"
 #include "core/workingfiles.h"
 #include "io/xmltext.h"
+#include "preprocess/inputfields.h"
 #include "preprocess/ttpreprocessor.h"
 
 #include <cmath>
@@ -34,70 +35,81 @@ int refuseFlow(TTPreprocessor &pre, std::string why)
     return ParseError;
 }
 
-std::array<uint8_t, 6> parseMac(std::string_view text)
+// "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", "21st", ...
+std::string ordinal(size_t n)
 {
-    std::array<uint8_t, 6> mac{};
-    const std::string plain = withoutQuotes(text);
-    size_t pos = 0;
-    for (uint8_t &octet : mac) {
-        const size_t colon = plain.find(':', pos);
-        const std::string part
-            = plain.substr(pos, colon == std::string::npos ? colon : colon - pos);
-        char *end = nullptr;
-        const unsigned long value = std::strtoul(part.c_str(), &end, 16);
-        octet = (!part.empty() && *end == '\0' && value <= 0xff) ? uint8_t(value) : 0;
-        if (colon == std::string::npos)
-            break;
-        pos = colon + 1;
+    const char *suffix = "th";
+    if (n % 100 < 11 || n % 100 > 13) {
+        if (n % 10 == 1)
+            suffix = "st";
+        else if (n % 10 == 2)
+            suffix = "nd";
+        else if (n % 10 == 3)
+            suffix = "rd";
     }
-    return mac;
+    return std::to_string(n) + suffix;
 }
 
-SlotWindow slotWindow(const WindowBoundTexts &window)
+// The input is refused at the first field the plan depends on that is beyond
+// its range; 0 while there is none.
+int refusedField(TTPreprocessor &pre, const InputFields &fields)
 {
-    return toSlotWindow(parseI32(window.low), parseI32(window.high));
+    return fields.refusal().empty() ? Success : refuse(pre, fields.refusal());
 }
 
-std::string quoted(std::string_view text)
+SlotWindow slotWindow(InputFields &fields,
+                      const char *name,
+                      const WindowBoundTexts &window,
+                      const std::string &item)
 {
-    return '"' + std::string(text) + '"';
+    const std::string start = std::string(name) + " start";
+    const std::string end = std::string(name) + " end";
+    return toSlotWindow(fields.windowBound(start.c_str(), window.low, item),
+                        fields.windowBound(end.c_str(), window.high, item));
 }
 
-void addHost(TTPreprocessor &pre, const HostTexts &texts)
+int addHost(TTPreprocessor &pre, InputFields &fields, const HostTexts &texts)
 {
     HostInfo host;
     host.hostname = withoutQuotes(texts.hostname);
-    host.nodeID = parseU16(texts.nodeID);
-    host.MAC = parseMac(texts.MAC);
-    host.MTU = parseU16(texts.MTU);
-    host.buffernum = parseU16(texts.buffernum);
+    const std::string item = "host " + quotedText(host.hostname);
+    host.nodeID = fields.u16("nodeID", texts.nodeID, item, FieldUse::Planned);
+    host.MAC = fields.mac(texts.MAC, item);
+    host.MTU = fields.u16("MTU", texts.MTU, item, FieldUse::Descriptive);
+    host.buffernum = fields.u16("buffernum", texts.buffernum, item, FieldUse::Planned);
     pre.topologyIndex.addHost(host);
     pre.hosts.push_back(std::move(host));
+    return refusedField(pre, fields);
 }
 
-void addSwitch(TTPreprocessor &pre, const SwitchTexts &texts)
+int addSwitch(TTPreprocessor &pre, InputFields &fields, const SwitchTexts &texts)
 {
     SwitchInfo sw;
     sw.switchname = withoutQuotes(texts.switchname);
-    sw.nodeID = parseU16(texts.nodeID);
-    sw.MAC = parseMac(texts.MAC);
-    sw.portnum = parseU16(texts.portnum);
-    sw.MTU = parseU16(texts.MTU);
-    sw.buffernum = parseU16(texts.buffernum);
+    const std::string item = "switch " + quotedText(sw.switchname);
+    sw.nodeID = fields.u16("nodeID", texts.nodeID, item, FieldUse::Planned);
+    sw.MAC = fields.mac(texts.MAC, item);
+    sw.portnum = fields.u16("portnum", texts.portnum, item, FieldUse::Descriptive);
+    sw.MTU = fields.u16("MTU", texts.MTU, item, FieldUse::Descriptive);
+    sw.buffernum = fields.u16("buffernum", texts.buffernum, item, FieldUse::Planned);
     pre.bufferBound = sw.buffernum;
     pre.topologyIndex.addSwitch(sw);
     pre.switches.push_back(std::move(sw));
+    return refusedField(pre, fields);
 }
 
 // Both directions of the link, each with its own ports.
-void addLink(TTPreprocessor &pre, const LinkTexts &texts)
+int addLink(TTPreprocessor &pre, InputFields &fields, const LinkTexts &texts)
 {
+    const std::string src = withoutQuotes(texts.srcnode);
+    const std::string dst = withoutQuotes(texts.dstnode);
+    const std::string item = "the link from " + quotedText(src) + " to " + quotedText(dst);
     LinkInfo forward;
-    forward.srcnode = lookupNodeId(pre, withoutQuotes(texts.srcnode));
-    forward.dstnode = lookupNodeId(pre, withoutQuotes(texts.dstnode));
-    forward.srcport = parseU16(texts.srcport);
-    forward.dstport = parseU16(texts.dstport);
-    forward.bandwidth = parseU16(texts.bandwidth);
+    forward.srcnode = lookupNodeId(pre, src);
+    forward.dstnode = lookupNodeId(pre, dst);
+    forward.srcport = fields.u16("srcport", texts.srcport, item, FieldUse::Planned);
+    forward.dstport = fields.u16("dstport", texts.dstport, item, FieldUse::Planned);
+    forward.bandwidth = fields.u16("bandwidth", texts.bandwidth, item, FieldUse::Descriptive);
     LinkInfo backward = forward;
     std::swap(backward.srcnode, backward.dstnode);
     std::swap(backward.srcport, backward.dstport);
@@ -105,6 +117,7 @@ void addLink(TTPreprocessor &pre, const LinkTexts &texts)
     pre.links.push_back(forward);
     pre.topologyIndex.addLink(backward, pre.links.size());
     pre.links.push_back(backward);
+    return refusedField(pre, fields);
 }
 
 // The link entry from `from` to `to` that decides their ports: the last one in
@@ -115,12 +128,17 @@ const LinkInfo *linkBetween(const TTPreprocessor &pre, uint16_t from, uint16_t t
     return index < 0 ? nullptr : &pre.links[size_t(index)];
 }
 
-int addVirtualLinks(TTPreprocessor &pre, const std::vector<VirtualLinkTexts> &links)
+int addVirtualLinks(TTPreprocessor &pre,
+                    InputFields &fields,
+                    const std::vector<VirtualLinkTexts> &links)
 {
     std::set<uint16_t> seen;
     for (const VirtualLinkTexts &texts : links) {
         VirtualLink link;
-        link.vlid = parseU16(texts.vlid);
+        const std::string item = "the " + ordinal(pre.virtualLinks.size() + 1) + " virtual link";
+        link.vlid = fields.u16("vlid", texts.vlid, item, FieldUse::Planned);
+        if (const int r = refusedField(pre, fields))
+            return r;
         if (!seen.insert(link.vlid).second)
             return refuse(pre, "two virtual links have vlid " + std::to_string(link.vlid));
         std::string problem;
@@ -134,24 +152,30 @@ int addVirtualLinks(TTPreprocessor &pre, const std::vector<VirtualLinkTexts> &li
     return 0;
 }
 
+// A time-triggered flow, the `position`th of them in the file.
 int addFlow(TTPreprocessor &pre,
+            InputFields &fields,
             const FlowTexts &texts,
+            size_t position,
             std::set<uint16_t> &seen,
             const std::unordered_map<uint16_t, const VirtualLink *> &linkByVlid)
 {
     TTFlow flow;
-    flow.flowID = parseU16(texts.flowID);
-    flow.period = parseU32(texts.period);
-    flow.size = parseU16(texts.size);
-    flow.vlid = parseU16(texts.vlid);
+    flow.flowID = fields.u16("flowID",
+                             texts.flowID,
+                             "the " + ordinal(position) + " time-triggered flow",
+                             FieldUse::Planned);
+    if (const int r = refusedField(pre, fields))
+        return r;
     const std::string id = "flow " + std::to_string(flow.flowID);
+    flow.period = parseU32(texts.period);
     if (flow.period == 0) {
         const bool zero = isDecimalInteger(texts.period)
                           && texts.period.find_first_of("123456789") == std::string::npos;
         if (zero)
             return refuse(pre, id + " has period 0");
         return refuse(pre,
-                      id + ": period " + quoted(texts.period)
+                      id + ": period " + quotedText(texts.period)
                           + (isDecimalInteger(texts.period)
                                  ? " is out of range (1 to 4294967295 microseconds)"
                                  : " is not a number"));
@@ -160,6 +184,10 @@ int addFlow(TTPreprocessor &pre,
         return refuse(pre,
                       id + " has period " + std::to_string(flow.period)
                           + " us, shorter than one slot of " + std::to_string(SlotLength) + " us");
+    flow.size = fields.u16("size", texts.size, id, FieldUse::Planned);
+    flow.vlid = fields.u16("vlid", texts.vlid, id, FieldUse::Planned);
+    if (const int r = refusedField(pre, fields))
+        return r;
     if (!seen.insert(flow.flowID).second)
         return refuse(pre, "two TT flows have flowID " + std::to_string(flow.flowID));
 
@@ -169,21 +197,26 @@ int addFlow(TTPreprocessor &pre,
             pre, id + " uses virtual link " + std::to_string(flow.vlid) + ", which does not exist");
     flow.paths = found->second->paths;
 
-    const SlotWindow window = slotWindow(texts.txwin);
+    const SlotWindow window = slotWindow(fields, "txwin", texts.txwin, id);
+    if (const int r = refusedField(pre, fields))
+        return r;
     const std::string talkerText = withoutQuotes(texts.talkerName);
     const uint16_t talkerId = lookupNodeId(pre, talkerText);
     for (DataPath &path : flow.paths) {
         if (path.talkerID != talkerId)
             return refuseFlow(pre,
-                              id + ": talker " + quoted(talkerText)
+                              id + ": talker " + quotedText(talkerText)
                                   + " is not the talker of virtual link "
                                   + std::to_string(flow.vlid));
         path.txWin = window;
     }
 
     for (const ListenerTexts &listener : texts.listeners) {
-        const SlotWindow rx = slotWindow(listener.rxwin);
         const std::string listenerText = withoutQuotes(listener.name);
+        const SlotWindow rx = slotWindow(
+            fields, "rxwin", listener.rxwin, id + " listener " + quotedText(listenerText));
+        if (const int r = refusedField(pre, fields))
+            return r;
         const uint16_t listenerId = lookupNodeId(pre, listenerText);
         bool onPath = false;
         for (DataPath &path : flow.paths) {
@@ -194,7 +227,7 @@ int addFlow(TTPreprocessor &pre,
         }
         if (!onPath)
             return refuseFlow(pre,
-                              id + ": listener " + quoted(listenerText)
+                              id + ": listener " + quotedText(listenerText)
                                   + " is on no path of virtual link " + std::to_string(flow.vlid));
     }
     pre.flows.push_back(std::move(flow));
@@ -227,29 +260,35 @@ DataPath parseDataPath(const TTPreprocessor &pre,
                        std::string *problem)
 {
     std::vector<std::string> names;
-    std::string text;
-    for (const std::string &name : quotedNames) {
-        if (!names.empty())
-            text += ',';
+    names.reserve(quotedNames.size());
+    for (const std::string &name : quotedNames)
         names.push_back(withoutQuotes(name));
-        text += names.back();
-    }
     std::vector<uint16_t> ids;
     ids.reserve(names.size());
     for (const std::string &name : names)
         ids.push_back(lookupNodeId(pre, name));
 
-    const auto complain = [problem](std::string why) {
-        if (problem && problem->empty())
-            *problem = std::move(why);
-    };
+    // Only the first problem is kept, so its reason is worded only then: a
+    // path of a million unknown names must not be joined for each of them.
     if (problem)
         problem->clear();
-    if (names.size() < 3)
-        complain("data path \"" + text + "\" names fewer than three nodes");
-    for (size_t i = 0; i < names.size(); ++i) {
+    const auto wanted = [problem] {
+        return problem && problem->empty();
+    };
+    const auto pathText = [&names] {
+        std::string text;
+        for (const std::string &name : names) {
+            if (!text.empty())
+                text += ',';
+            text += name;
+        }
+        return "data path " + quotedText(text);
+    };
+    if (names.size() < 3 && wanted())
+        *problem = pathText() + " names fewer than three nodes";
+    for (size_t i = 0; i < names.size() && wanted(); ++i) {
         if (ids[i] == UnknownNodeId)
-            complain("data path \"" + text + "\" names unknown node " + quoted(names[i]));
+            *problem = pathText() + " names unknown node " + quotedText(names[i]);
     }
 
     DataPath path;
@@ -270,8 +309,9 @@ DataPath parseDataPath(const TTPreprocessor &pre,
     for (size_t i = 0; i + 1 < ids.size(); ++i) {
         const LinkInfo *link = linkBetween(pre, ids[i], ids[i + 1]);
         if (!link) {
-            complain("data path \"" + text + "\": no link between " + quoted(names[i]) + " and "
-                     + quoted(names[i + 1]));
+            if (wanted())
+                *problem = pathText() + ": no link between " + quotedText(names[i]) + " and "
+                           + quotedText(names[i + 1]);
             continue;
         }
         if (i == 0)
@@ -287,12 +327,12 @@ DataPath parseDataPath(const TTPreprocessor &pre,
     // Every transmit hop of the path must be a port of its own: a path that
     // comes back to a node and leaves it through the same port twice cannot
     // transmit there in two slots.
-    if (!problem || problem->empty()) {
+    if (wanted()) {
         std::unordered_set<uint32_t> ports{uint32_t(path.talkerID) << 16 | path.outport};
         for (const BridgeHop &bridge : path.bridges) {
             if (!ports.insert(uint32_t(bridge.nodeID) << 16 | bridge.outport).second) {
-                complain("data path \"" + text + "\" passes "
-                         + portName(bridge.nodeID, bridge.outport) + " twice");
+                *problem
+                    = pathText() + " passes " + portName(bridge.nodeID, bridge.outport) + " twice";
                 break;
             }
         }
@@ -326,11 +366,11 @@ int refuseSharedNodeIds(TTPreprocessor &pre)
                           + what);
     };
     for (const HostInfo &host : pre.hosts) {
-        if (const int r = add(host.nodeID, "host " + quoted(host.hostname)))
+        if (const int r = add(host.nodeID, "host " + quotedText(host.hostname)))
             return r;
     }
     for (const SwitchInfo &sw : pre.switches) {
-        if (const int r = add(sw.nodeID, "switch " + quoted(sw.switchname)))
+        if (const int r = add(sw.nodeID, "switch " + quotedText(sw.switchname)))
             return r;
     }
     return Success;
@@ -340,25 +380,34 @@ int refuseSharedNodeIds(TTPreprocessor &pre)
 
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
 {
-    for (const HostTexts &host : input.hosts)
-        addHost(pre, host);
-    for (const SwitchTexts &sw : input.switches)
-        addSwitch(pre, sw);
+    InputFields fields(pre.warnings);
+    for (const HostTexts &host : input.hosts) {
+        if (const int r = addHost(pre, fields, host))
+            return r;
+    }
+    for (const SwitchTexts &sw : input.switches) {
+        if (const int r = addSwitch(pre, fields, sw))
+            return r;
+    }
     if (const int r = refuseSharedNodeIds(pre))
         return r;
-    for (const LinkTexts &link : input.links)
-        addLink(pre, link);
-    if (const int r = addVirtualLinks(pre, input.virtualLinks))
+    for (const LinkTexts &link : input.links) {
+        if (const int r = addLink(pre, fields, link))
+            return r;
+    }
+    if (const int r = addVirtualLinks(pre, fields, input.virtualLinks))
         return r;
 
     std::set<uint16_t> seen;
     std::unordered_map<uint16_t, const VirtualLink *> linkByVlid;
     for (const VirtualLink &link : pre.virtualLinks)
         linkByVlid.emplace(link.vlid, &link);
+    // Flows of other types are not planned, and their fields give no warnings.
+    size_t position = 0;
     for (const FlowTexts &flow : input.flows) {
         if (!flow.isTimeTriggered())
             continue;
-        if (const int r = addFlow(pre, flow, seen, linkByVlid))
+        if (const int r = addFlow(pre, fields, flow, ++position, seen, linkByVlid))
             return r;
     }
     return 0;

@@ -36,6 +36,10 @@ public:
 
     // Why the step that failed refused the input; empty after success.
     std::string reason;
+    // Fields of the input read as 0 (texts that are not decimal numbers, and
+    // numbers beyond the range of a field nothing computes with), one line
+    // each in the order of the file.
+    std::vector<std::string> warnings;
     // The refusal of an unreasonable window as a record, with the positions in
     // the input resolved; of kind None after success and for the other refusals.
     FailureRecord failure;

@@ -136,12 +136,8 @@ int buildPortSchedules(const PlanFile &plan,
                        std::string &reason)
 {
     schedules = PortSchedules();
-    if (plan.slotLen <= 0) {
-        reason = "slotLen " + std::to_string(plan.slotLen) + " is not positive";
-        return ParseError;
-    }
-    if (plan.schedCycle < 0) {
-        reason = "schedCycle " + std::to_string(plan.schedCycle) + " is negative";
+    if (plan.slotLen == 0) {
+        reason = "slotLen 0 is not positive";
         return ParseError;
     }
     ScheduleBuilder builder(plan, names);

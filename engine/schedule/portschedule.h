@@ -74,7 +74,7 @@ ScheduleNames scheduleNamesOf(const InputFileTexts &input);
 // outport; each bridge and each listener gives a receive entry at its inport,
 // one per node, inport, slot and instance (a multicast bridge that forwards on
 // two outports receives once). Returns 0, or -1 with `reason` set when the
-// slot length is not positive or the cycle is negative.
+// slot length is 0.
 int buildPortSchedules(const PlanFile &plan,
                        const ScheduleNames &names,
                        PortSchedules &schedules,

@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
 
 using namespace vivivu;
@@ -170,6 +172,9 @@ private slots:
     void writersNeverWriteThroughALink();
     void planReaderInvertsWriter_data();
     void planReaderInvertsWriter();
+    void planReaderInvertsWriterAtTheLimits();
+    void planNumbers_data();
+    void planNumbers();
     void missingAndMalformed_data();
     void missingAndMalformed();
     void intermediateFileInPieces_data();
@@ -317,7 +322,7 @@ void tst_FileFormats::planReaderInvertsWriter()
     PlanFile plan;
     std::string reason;
     QCOMPARE(readPlanFile(planPath, plan, reason), 0);
-    QCOMPARE(plan.slotLen, 200);
+    QCOMPARE(plan.slotLen, 200u);
     QVERIFY(plan.schedCycle > 0);
     QVERIFY(!plan.instances.empty());
     QCOMPARE(writePlanFile("again.xml", plan, reason), 0);
@@ -339,6 +344,124 @@ void tst_FileFormats::planReaderInvertsWriter()
     }
     QCOMPARE(writeHsFile("hs-again.xml", hs, reason), 0);
     QVERIFY(fileBytes("hs-again.xml") == fileBytes(workingPath(OutputFolder) + '/' + HsFileName));
+}
+
+// Every value the records can hold is written as a number the reader takes back:
+// the cycle and the slot length as unsigned 32-bit numbers, every other field
+// as the unsigned pattern of its signed value.
+void tst_FileFormats::planReaderInvertsWriterAtTheLimits()
+{
+    ScopedWorkingDirectory cwd;
+    constexpr int32_t Low = std::numeric_limits<int32_t>::min();
+    constexpr int32_t High = std::numeric_limits<int32_t>::max();
+    PlanFile plan;
+    plan.schedCycle = std::numeric_limits<uint32_t>::max();
+    plan.slotLen = std::numeric_limits<uint32_t>::max();
+    PlanInstance instance;
+    instance.flowID = High;
+    instance.seq = Low;
+    instance.talker = {-1, 65535, -1};
+    instance.bridges = {{Low, High, Low, -1, High}};
+    instance.listeners = {{0, Low, High}};
+    plan.instances = {instance};
+    std::string reason;
+    QCOMPARE(writePlanFile("plan.xml", plan, reason), 0);
+    QVERIFY(fileBytes("plan.xml").find("<txslotID>4294967295</txslotID>") != std::string::npos);
+    PlanFile back;
+    QCOMPARE(readPlanFile("plan.xml", back, reason), 0);
+    QCOMPARE(back.schedCycle, plan.schedCycle);
+    QCOMPARE(back.slotLen, plan.slotLen);
+    QVERIFY(back.instances == plan.instances);
+}
+
+void tst_FileFormats::planNumbers_data()
+{
+    QTest::addColumn<QString>("field"); // schedCycle, flowID or txslotID
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<qint64>("value");       // as read, when the file reads
+    QTest::addColumn<std::string>("reason"); // a part of it; empty: the file reads
+
+    const auto reads
+        = [](const char *name, const char *field, const std::string &text, qint64 value) {
+              QTest::newRow(name) << QString::fromLatin1(field) << text << value << std::string();
+          };
+    const auto refused = [](const char *name,
+                            const char *field,
+                            const std::string &text,
+                            const std::string &reason) {
+        QTest::newRow(name) << QString::fromLatin1(field) << text << qint64(0) << reason;
+    };
+    reads("the largest cycle", "schedCycle", "4294967295", 4294967295LL);
+    reads("a cycle with blanks around", "schedCycle", " 2000\n", 2000);
+    refused("a cycle beyond 32 bits",
+            "schedCycle",
+            "99999999999",
+            ": schedCycle \"99999999999\" is out of range (0 to 4294967295)");
+    refused("a negative cycle", "schedCycle", "-1", "schedCycle \"-1\" is out of range");
+    refused("a cycle that is a fraction",
+            "schedCycle",
+            "1.5",
+            "schedCycle \"1.5\" is not a decimal number");
+    refused("an empty cycle", "schedCycle", "", "schedCycle \"\" is not a decimal number");
+    // The writer's pattern of a negative slot, and the signed text itself.
+    reads("a slot's unsigned pattern", "txslotID", "4294967295", -1);
+    reads("a slot's signed text", "txslotID", "-1", -1);
+    reads("the pattern of the lowest slot", "txslotID", "2147483648", -2147483648LL);
+    refused("a slot beyond 32 bits",
+            "txslotID",
+            "4294967296",
+            "flow 3 seq 0: talker txslotID \"4294967296\" does not fit in 32 bits");
+    refused("a slot below 32 bits",
+            "txslotID",
+            "-2147483649",
+            "talker txslotID \"-2147483649\" does not fit in 32 bits");
+    refused("a slot that is a fraction",
+            "txslotID",
+            "1.5",
+            "flow 3 seq 0: talker txslotID \"1.5\" is not a decimal number");
+    refused("a hexadecimal flowID",
+            "flowID",
+            "0x7D0",
+            "an Instance's flowID \"0x7D0\" is not a decimal number");
+    refused("a number of a thousand digits, quoted in part",
+            "flowID",
+            std::string(1000, '7'),
+            "flowID \"" + std::string(200, '7') + "…\" does not fit in 32 bits");
+}
+
+// A number that does not fit its field refuses the plan as damaged, naming the
+// field and quoting its text; it is never wrapped or cut to another number.
+void tst_FileFormats::planNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(std::string, text);
+    QFETCH(qint64, value);
+    QFETCH(std::string, reason);
+    std::map<QString, std::string> texts{
+        {"schedCycle", "2000"}, {"flowID", "3"}, {"txslotID", "1"}};
+    texts[field] = text;
+    ScopedWorkingDirectory cwd;
+    writeBytes("plan.xml",
+               "<vsk_output><schedCycle>" + texts["schedCycle"]
+                   + "</schedCycle><slotLen>200</slotLen><flows><flow><Instance><flowID>"
+                   + texts["flowID"] + "</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
+                   + "<outport>1</outport><txslotID>" + texts["txslotID"]
+                   + "</txslotID></talker><bridges/><listeners/></path_slot></Instance></flow>"
+                   + "</flows></vsk_output>");
+    PlanFile plan;
+    std::string actual;
+    const int code = readPlanFile("plan.xml", plan, actual);
+    if (!reason.empty()) {
+        QCOMPARE(code, -1);
+        QVERIFY2(actual.find(reason) != std::string::npos, actual.c_str());
+        QVERIFY2(actual.rfind("plan.xml: ", 0) == 0, actual.c_str());
+        return;
+    }
+    QVERIFY2(code == 0, actual.c_str());
+    const qint64 read = field == "schedCycle" ? qint64(plan.schedCycle)
+                        : field == "flowID"   ? qint64(plan.instances.at(0).flowID)
+                                              : qint64(plan.instances.at(0).talker.txslotID);
+    QCOMPARE(read, value);
 }
 
 void tst_FileFormats::missingAndMalformed_data()

@@ -144,6 +144,8 @@ InputFileTexts onePath(const std::vector<FlowSpec> &flows, int listeners = 1)
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::string)
 
 class tst_HostileInput : public QObject
 {
@@ -152,6 +154,8 @@ class tst_HostileInput : public QObject
 private slots:
     void endsWithAReason_data();
     void endsWithAReason();
+    void longTextsQuotedInPart_data();
+    void longTextsQuotedInPart();
     void fuzzFindings_data();
     void fuzzFindings();
 };
@@ -410,6 +414,80 @@ void tst_HostileInput::endsWithAReason()
         QVERIFY2(planner.reason.empty() == (expected.code == 0), what.c_str());
         QCOMPARE(std::filesystem::exists("OutputXML/vsk_output.xml"), expected.code == 0);
     }
+}
+
+void tst_HostileInput::longTextsQuotedInPart_data()
+{
+    QTest::addColumn<std::function<void()>>("write");
+    QTest::addColumn<std::string>("reason");
+
+    // Once the whole path was joined into the reason of every unknown name:
+    // twelve minutes for a million of them.
+    std::string path = "h1";
+    for (int i = 0; i < 1000000; ++i)
+        path += ",n" + std::to_string(i);
+    QTest::newRow("a data path of a million unknown nodes") << std::function<void()>([] {
+        InputFileTexts input = line(1, 4);
+        std::vector<std::string> &names = input.virtualLinks.front().datapaths.front();
+        names.erase(names.begin() + 1, names.end());
+        for (int i = 0; i < 1000000; ++i)
+            names.push_back("n" + std::to_string(i));
+        writeInput(input);
+    }) << "virtual link 1: data path \"" + path.substr(0, 200) + "…\" names unknown node \"n0\"";
+
+    // Two bytes of UTF-8 apiece: the quote ends after 200 of them, not inside one.
+    std::string name;
+    for (int i = 0; i < 2000000; ++i)
+        name += "ü";
+    const auto characters = [&name](size_t count) {
+        return name.substr(0, 2 * count);
+    };
+    QTest::newRow("a node name of four megabytes in a data path")
+        << std::function<void()>([name] {
+               InputFileTexts input = line(1, 4);
+               input.virtualLinks.front().datapaths.front().at(1) = name;
+               writeInput(input);
+           })
+        << "virtual link 1: data path \"h1," + characters(197) + "…\" names unknown node \""
+               + characters(200) + "…\"";
+    QTest::newRow("a host name of four megabytes") << std::function<void()>([name] {
+        InputFileTexts input = line(1, 4);
+        input.hosts.front().hostname = name;
+        input.hosts.back().nodeID = input.hosts.front().nodeID;
+        writeInput(input);
+    }) << "two nodes have nodeID 1: host \"" + characters(200) + "…\" and host \"h2\"";
+    QTest::newRow("a window text of a megabyte") << std::function<void()>([] {
+        InputFileTexts input = line(1, 4);
+        input.flows.push_back(flow(1,
+                                   "1000",
+                                   1,
+                                   "h1",
+                                   {std::string(1000000, 'x') + "]", "1000"},
+                                   {{"h2", {"0", "1000"}}}));
+        writeInput(input);
+    }) << "flow 1: talker window \"[" + std::string(199, 'x') + "…\" is not of the form [lo,hi]";
+    QTest::newRow("a period of a million digits")
+        << std::function<void()>([] {
+               InputFileTexts input = line(1, 4);
+               input.flows.push_back(flow(
+                   1, std::string(1000000, '9'), 1, "h1", {"0", "1000"}, {{"h2", {"0", "1000"}}}));
+               writeInput(input);
+           })
+        << "flow 1: period \"" + std::string(200, '9')
+               + "…\" is out of range (1 to 4294967295 microseconds)";
+}
+
+// A reason quotes at most 200 characters of a name, path or number text, so
+// that a text of megabytes still gives a message a person can read.
+void tst_HostileInput::longTextsQuotedInPart()
+{
+    QFETCH(std::function<void()>, write);
+    QFETCH(std::string, reason);
+    ScopedWorkingDirectory wd;
+    write();
+    TTPreprocessor pre;
+    QCOMPARE(pre.run(), -1);
+    QCOMPARE(pre.reason, reason);
 }
 
 // What the fuzz targets found, kept as their files: each must end with a

@@ -3,10 +3,12 @@
 
 #include "enginetestsupport.h"
 #include "hsfixture.h"
+#include "inputfixture.h"
 #include "plan/conflictdegree.h"
 #include "plan/conflictresolve.h"
 #include "plan/flowstatusrevise.h"
 #include "plan/framewaits.h"
+#include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -104,6 +106,7 @@ private slots:
     void planCheck();
     void unwritablePlan();
     void framesWaitingInSwitches();
+    void warningsOfTheRun();
 };
 
 void tst_Planning::countOverlaps_data()
@@ -682,6 +685,69 @@ void tst_Planning::framesWaitingInSwitches()
                          "buffernum"));
     QCOMPARE(waitWarnings(waits, 0).size(), size_t(11));
     QVERIFY(!frameWaits({}).longest);
+}
+
+// A run's outcome gives the fields preprocessing read as 0 before the frames
+// that wait too long, each kind cut after its first lines; the report keeps
+// them all, and a plan of the search planner written after the run keeps them
+// too.
+void tst_Planning::warningsOfTheRun()
+{
+    ScopedWorkingDirectory wd;
+    // Switch s1 buffers one frame: flow 3 takes slot 2 there and flow 1 slot 1,
+    // so flow 2's frame, sent in slot 1, waits until slot 3.
+    InputFixture f;
+    f.host("h1", 1, 4).host("h2", 2, 4).host("h3", 3, 4);
+    f.switchNode("s1", 10, 1).switchNode("s2", 11, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).link("h3", 1, "s1", 3);
+    f.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h3,s1,h2"});
+    f.flow(3, 2000, 2, "h3", "[200,400]", {{"h2", "[0,600]"}});
+    f.flow(1, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+    f.flow(2, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+    // The MAC and the MTU of each of the five nodes, and the bandwidth of each
+    // of the three links, that are not what they should be: 13 warnings.
+    std::string text = f.text();
+    for (const auto &[from, to] : {std::pair<std::string, std::string>{"<MTU>1500<", "<MTU>15OO<"},
+                                   {"<bandwidth>1000<", "<bandwidth>1 Gbit/s<"},
+                                   {"<MAC>\"00:00:00:00:00:0", "<MAC>\"00:00:00:00:00:0:"}}) {
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    InputFixture::writeText(text);
+
+    PlanningReport report;
+    const PlanningPhases phases = enginePhases(PlannerOptions(), &report);
+    const PlanningRunResult run = runPlanning(phases);
+    QVERIFY2(run.outcome.code == 0, run.outcome.reason.c_str());
+    const std::string waits
+        = "warning: flow 2 seq 0 waits 2 slots in switch node 10 port 2, whose buffernum is 1";
+    const std::vector<std::string> &input = report.inputWarnings;
+    QCOMPARE(input.size(), size_t(13));
+    QCOMPARE(input.front(),
+             std::string("warning: MAC \"00:00:00:00:00:0:1\" of host \"h1\" is not six "
+                         "hexadecimal octets: read as 00:00:00:00:00:00"));
+    QCOMPARE(
+        input.at(1),
+        std::string("warning: MTU \"15OO\" of host \"h1\" is not a decimal number: read as 0"));
+    QCOMPARE(input.back(),
+             std::string("warning: bandwidth \"1 Gbit/s\" of the link from \"h3\" to \"s1\" is not "
+                         "a decimal number: read as 0"));
+    std::vector<std::string> expected(input.begin(), input.begin() + WarningLines);
+    expected.push_back("warning: ... and 3 more warnings of the input file's fields");
+    expected.push_back(waits);
+    QCOMPARE(run.outcome.warnings, expected);
+    std::vector<std::string> every = input;
+    every.push_back(waits);
+    QCOMPARE(everyWarning(report), every);
+
+    const SearchTrial trial = phases.trySearch();
+    QVERIFY2(trial.outcome.code == 0 && trial.writePlan, trial.outcome.reason.c_str());
+    const PhaseOutcome written = trial.writePlan();
+    QCOMPARE(written.code, 0);
+    QVERIFY(written.warnings.size() > WarningLines);
+    QVERIFY(std::equal(
+        expected.begin(), expected.begin() + WarningLines + 1, written.warnings.begin()));
 }
 
 QTEST_GUILESS_MAIN(tst_Planning)

@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Network { Campus, Multicast, Generated };
+enum class Network { Campus, Multicast, LongCycle, Generated };
 
 std::string fileBytes(const std::string &path)
 {
@@ -65,6 +65,18 @@ void plan(Network network)
     case Network::Multicast:
         fs::copy(fixturePath("multicast/ResourceXML"), InputFolder);
         break;
+    case Network::LongCycle: {
+        // The multicast fixture with periods of 1.5 and 3 billion µs: a cycle
+        // beyond the signed 32-bit numbers, the second instance of the shorter
+        // flow 7.5 million slots into it.
+        fs::copy(fixturePath("multicast/ResourceXML"), InputFolder);
+        std::string text = fileBytes(inputPath());
+        for (const auto &[from, to] : {std::pair{"<period>2000<", "<period>3000000000<"},
+                                       std::pair{"<period>1000<", "<period>1500000000<"}})
+            text.replace(text.find(from), std::string(from).size(), to);
+        std::ofstream(inputPath(), std::ios::binary | std::ios::trunc) << text;
+        break;
+    }
     case Network::Generated: {
         netgen::NetworkSpec spec;
         spec.seed = 7;
@@ -239,6 +251,7 @@ void tst_PortSchedule::everyHopOnce_data()
     QTest::addColumn<int>("network");
     QTest::newRow("campus example") << int(Network::Campus);
     QTest::newRow("multicast fixture") << int(Network::Multicast);
+    QTest::newRow("multicast fixture, cycle of 3000000000 us") << int(Network::LongCycle);
     QTest::newRow("generated mesh, half multicast") << int(Network::Generated);
 }
 
@@ -412,12 +425,15 @@ void tst_PortSchedule::refusals_data()
     QTest::newRow("slot length zero") << header("1000", "0") << true << -1
                                       << std::string("slotLen 0 is not positive") << std::string();
     QTest::newRow("slot length negative")
-        << header("1000", "-200") << true << -1 << std::string("slotLen -200 is not positive")
-        << std::string();
-    QTest::newRow("negative cycle") << header("-1", "200") << true << -1
-                                    << std::string("schedCycle -1 is negative") << std::string();
+        << header("1000", "-200") << true << -1
+        << std::string("slotLen \"-200\" is out of range (0 to 4294967295)") << std::string();
+    QTest::newRow("negative cycle")
+        << header("-1", "200") << true << -1
+        << std::string("schedCycle \"-1\" is out of range (0 to 4294967295)") << std::string();
     QTest::newRow("zero cycle is a plan")
         << header("0", "200") << true << 0 << std::string() << std::string();
+    QTest::newRow("the largest cycle is a plan")
+        << header("4294967295", "200") << true << 0 << std::string() << std::string();
     QTest::newRow("no input: no names") << header("1000", "200") << false << 0 << std::string()
                                         << std::string("no node names or vlids: there is no");
 }

@@ -77,6 +77,8 @@ private slots:
     void repeatedElementsReadFromTheFirstOnward();
     void namesResolveToTheFirstHostThenTheFirstSwitch();
     void onlyQuotedTTFlowsArePlanned();
+    void fieldsReadAsZero_data();
+    void fieldsReadAsZero();
     void refusals_data();
     void refusals();
     void missingInput_data();
@@ -118,16 +120,41 @@ void tst_Preprocessing::numberTexts_data()
     QTest::addColumn<int>("u16");
     QTest::addColumn<qint64>("u32");
     QTest::addColumn<int>("i32");
-    QTest::addColumn<int>("leading");
-    QTest::newRow("plain") << std::string("42") << 42 << qint64(42) << 42 << 42;
-    QTest::newRow("empty") << std::string("") << 0 << qint64(0) << 0 << 0;
-    QTest::newRow("not a number") << std::string("4x") << 0 << qint64(0) << 0 << 4;
-    QTest::newRow("blanks around") << std::string(" 7 ") << 7 << qint64(7) << 7 << 7;
-    QTest::newRow("negative") << std::string("-200") << 0 << qint64(0) << -200 << -200;
-    QTest::newRow("u16 overflow") << std::string("65536") << 0 << qint64(65536) << 65536 << 65536;
-    QTest::newRow("u32 overflow") << std::string("4294967296") << 0 << qint64(0) << 0 << 0;
-    QTest::newRow("i32 overflow") << std::string("2147483648") << 0 << qint64(2147483648LL) << 0
-                                  << int(0x80000000);
+    QTest::addColumn<qint64>("leading");
+    // How the text reads for a field of 0 to 65535.
+    QTest::addColumn<int>("reading");
+    constexpr int Fits = DecimalReading::Fits;
+    constexpr int OutOfRange = DecimalReading::OutOfRange;
+    constexpr int NotDecimal = DecimalReading::NotDecimal;
+    const auto row = [](const char *name,
+                        const std::string &text,
+                        int u16,
+                        qint64 u32,
+                        int i32,
+                        qint64 leading,
+                        int reading) {
+        QTest::newRow(name) << text << u16 << u32 << i32 << leading << reading;
+    };
+    row("plain", "42", 42, 42, 42, 42, Fits);
+    row("empty", "", 0, 0, 0, 0, NotDecimal);
+    row("not a number", "4x", 0, 0, 0, 4, NotDecimal);
+    row("hexadecimal", "0xB", 0, 0, 0, 0, NotDecimal);
+    row("a fraction", "2.0", 0, 0, 0, 2, NotDecimal);
+    row("an exponent", "1e3", 0, 0, 0, 1, NotDecimal);
+    row("a sign alone", "-", 0, 0, 0, 0, NotDecimal);
+    row("blanks around", " 7 ", 7, 7, 7, 7, Fits);
+    row("plus sign", "+7", 7, 7, 7, 7, Fits);
+    row("negative", "-200", 0, 0, -200, -200, OutOfRange);
+    row("u16 overflow", "65536", 0, 65536, 65536, 65536, OutOfRange);
+    row("u32 overflow", "4294967296", 0, 0, 0, 4294967296LL, OutOfRange);
+    row("i32 overflow", "2147483648", 0, 2147483648LL, 0, 2147483648LL, OutOfRange);
+    row("400 digits",
+        std::string(400, '9'),
+        0,
+        0,
+        0,
+        std::numeric_limits<qint64>::max(),
+        OutOfRange);
 }
 
 void tst_Preprocessing::numberTexts()
@@ -136,11 +163,14 @@ void tst_Preprocessing::numberTexts()
     QFETCH(int, u16);
     QFETCH(qint64, u32);
     QFETCH(int, i32);
-    QFETCH(int, leading);
+    QFETCH(qint64, leading);
+    QFETCH(int, reading);
     QCOMPARE(int(parseU16(text)), u16);
     QCOMPARE(qint64(parseU32(text)), u32);
     QCOMPARE(parseI32(text), i32);
-    QCOMPARE(parseLeadingInt(text), leading);
+    QCOMPARE(qint64(parseLeadingInt64(text)), leading);
+    QCOMPARE(int(readDecimal(text, 0, 65535).kind), reading);
+    QCOMPARE(isDecimalInteger(text), reading != DecimalReading::NotDecimal);
 }
 
 void tst_Preprocessing::clusterCycle_data()
@@ -397,6 +427,85 @@ void tst_Preprocessing::onlyQuotedTTFlowsArePlanned()
     QVERIFY(!traces.contains("flow info does not match the virtual link information"));
 }
 
+void tst_Preprocessing::fieldsReadAsZero_data()
+{
+    QTest::addColumn<std::string>("xml");
+    QTest::addColumn<std::vector<std::string>>("warnings");
+
+    const std::string base = baseNetwork().text();
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const auto row
+        = [&](const char *name, const Edits &edits, const std::vector<std::string> &warnings) {
+              std::string xml = base;
+              for (const auto &[from, to] : edits)
+                  xml = replaced(xml, from, to);
+              QTest::newRow(name) << xml << warnings;
+          };
+    row("a hexadecimal nodeID",
+        {{"<nodeID>3</nodeID>", "<nodeID>0xB</nodeID>"}},
+        {"warning: nodeID \"0xB\" of host \"h3\" is not a decimal number: read as 0"});
+    row("a port with a fraction",
+        {{"<srcport>3</srcport>", "<srcport>3.0</srcport>"}},
+        {"warning: srcport \"3.0\" of the link from \"s1\" to \"h3\" is not a decimal number: "
+         "read as 0"});
+    row("a window bound with an exponent",
+        {{"<txwin>[0,1000]</txwin>", "<txwin>[1e3,1000]</txwin>"}},
+        {"warning: txwin start \"1e3\" of flow 1 is not a decimal number: read as 0"});
+    row("a listener's window bound that is no number",
+        {{"<rxwin>[0,2000]</rxwin>", "<rxwin>[two,2000]</rxwin>"}},
+        {"warning: rxwin start \"two\" of flow 2 listener \"h3\" is not a decimal number: read as "
+         "0"});
+    row("a hexadecimal buffernum",
+        {{"<buffernum>4</buffernum>", "<buffernum>0x4</buffernum>"}},
+        {"warning: buffernum \"0x4\" of switch \"s1\" is not a decimal number: read as 0"});
+    row("an empty field the plan depends on",
+        {{"<buffernum>0</buffernum>", "<buffernum></buffernum>"}},
+        {"warning: buffernum \"\" of host \"h1\" is not a decimal number: read as 0"});
+    row("empty fields nothing computes with",
+        {{"<MTU>1500</MTU>", "<MTU></MTU>"},
+         {"<portnum>8</portnum>", "<portnum> </portnum>"},
+         {"<bandwidth>1000</bandwidth>", "<bandwidth/>"},
+         {"<MAC>\"00:00:00:00:00:01\"</MAC>", "<MAC>\"\"</MAC>"}},
+        {});
+    row("a bandwidth of 100 Gbit/s",
+        {{"<bandwidth>1000</bandwidth>", "<bandwidth>100000</bandwidth>"}},
+        {"warning: bandwidth \"100000\" of the link from \"h1\" to \"s1\" is out of range (0 to "
+         "65535): read as 0"});
+    row("a MAC that is not six octets",
+        {{"<MAC>\"00:00:00:00:00:01\"</MAC>", "<MAC>\"00-1b:22:33:44:55\"</MAC>"}},
+        {"warning: MAC \"00-1b:22:33:44:55\" of host \"h1\" is not six hexadecimal octets: read "
+         "as 00:22:33:44:55:00"});
+    row("a flow that is not time-triggered gives none",
+        {{"</flows>",
+          "<flow><type>\"RC\"</type><flowID>0xB</flowID><period>1 ms</period><size>x</size>"
+          "<vlid>y</vlid><talker><name>\"h1\"</name><txwin>[a,b]</txwin></talker><listeners/>"
+          "</flow></flows>"}},
+        {});
+    row("several, in the order of the file",
+        {{"<size>64</size>", "<size>1.5</size>"},
+         {"<nodeID>3</nodeID>", "<nodeID>0xB</nodeID>"},
+         {"<portnum>8</portnum>", "<portnum>eight</portnum>"},
+         {"<vlid>2</vlid><datapath>", "<vlid>+2</vlid><datapath>"}},
+        {"warning: nodeID \"0xB\" of host \"h3\" is not a decimal number: read as 0",
+         "warning: portnum \"eight\" of switch \"s1\" is not a decimal number: read as 0",
+         "warning: size \"1.5\" of flow 1 is not a decimal number: read as 0"});
+}
+
+// A text that is not a decimal number reads as 0, as stored files may rely
+// on, and says so; the network still plans. So does a number beyond the range
+// of a field nothing computes with.
+void tst_Preprocessing::fieldsReadAsZero()
+{
+    QFETCH(std::string, xml);
+    QFETCH(std::vector<std::string>, warnings);
+    ScopedWorkingDirectory wd;
+    InputFixture::writeText(xml);
+    TTPreprocessor pre;
+    QVERIFY2(pre.run() == 0, pre.reason.c_str());
+    QCOMPARE(pre.warnings, warnings);
+    QVERIFY(hsFileExists());
+}
+
 void tst_Preprocessing::refusals_data()
 {
     QTest::addColumn<std::string>("xml");
@@ -498,6 +607,35 @@ void tst_Preprocessing::refusals_data()
         QTest::newRow("more than a million instances")
             << many.text() << parse << std::string("1048577 instances");
     }
+    row("nodeID beyond 16 bits",
+        {{"<nodeID>3</nodeID>", "<nodeID>65547</nodeID>"}},
+        parse,
+        "nodeID \"65547\" of host \"h3\" is out of range (0 to 65535)");
+    row("negative port",
+        {{"<dstport>1</dstport>", "<dstport>-1</dstport>"}},
+        parse,
+        "dstport \"-1\" of the link from \"h1\" to \"s1\" is out of range (0 to 65535)");
+    row("buffernum beyond 16 bits",
+        {{"<buffernum>4</buffernum>", "<buffernum>70000</buffernum>"}},
+        parse,
+        "buffernum \"70000\" of switch \"s1\" is out of range (0 to 65535)");
+    row("vlid beyond 16 bits",
+        {{"<vlid>2</vlid><datapath>", "<vlid>65536</vlid><datapath>"}},
+        parse,
+        "vlid \"65536\" of the 2nd virtual link is out of range (0 to 65535)");
+    row("flowID beyond 16 bits",
+        {{"<flowID>2</flowID>", "<flowID>99999</flowID>"}},
+        parse,
+        "flowID \"99999\" of the 2nd time-triggered flow is out of range (0 to 65535)");
+    row("size beyond 16 bits",
+        {{"<size>64</size>", "<size>65536</size>"}},
+        parse,
+        "size \"65536\" of flow 1 is out of range (0 to 65535)");
+    row("window bound beyond 32 bits",
+        {{"<rxwin>[0,2000]</rxwin>", "<rxwin>[-3000000000,2000]</rxwin>"}},
+        parse,
+        "rxwin start \"-3000000000\" of flow 2 listener \"h3\" is out of range (-2147483648 to "
+        "2147483647)");
     row("duplicate flowID",
         {{"<flowID>2</flowID>", "<flowID>1</flowID>"}},
         parse,

@@ -25,7 +25,9 @@ vivivu::PlanInstance planned(int flowId,
     return instance;
 }
 
-void writePlan(int schedCycle, int slotLen, std::initializer_list<vivivu::PlanInstance> instances)
+void writePlan(uint32_t schedCycle,
+               uint32_t slotLen,
+               std::initializer_list<vivivu::PlanInstance> instances)
 {
     vivivu::PlanFile plan;
     plan.schedCycle = schedCycle;

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 #include <initializer_list>
 
 // One planned instance of a flow: the talker's (node, output port, transmit
@@ -21,7 +23,9 @@ vivivu::PlanInstance planned(int flowId,
 
 // Writes OutputXML/vsk_output.xml of the current directory with the engine's
 // writer.
-void writePlan(int schedCycle, int slotLen, std::initializer_list<vivivu::PlanInstance> instances);
+void writePlan(uint32_t schedCycle,
+               uint32_t slotLen,
+               std::initializer_list<vivivu::PlanInstance> instances);
 
 struct NamedNode
 {

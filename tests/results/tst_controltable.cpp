@@ -159,6 +159,68 @@ private slots:
         QCOMPARE(table.columnCount(), 0);
     }
 
+    void columnsOfLongCycles_data()
+    {
+        QTest::addColumn<qint64>("slotCount");
+        QTest::addColumn<QStringList>("headers"); // the slot columns' first and last
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QStringList>("bars");
+        const qint64 most = TimeSlotInfo::MaxSlotColumns;
+        const auto header = [](qint64 slot) {
+            return QStringLiteral("时隙%1").arg(slot);
+        };
+        QTest::newRow("a column for every slot up to the most")
+            << most << QStringList{header(0), header(most - 1)} << int(most) + 1
+            << QStringList{
+                   QStringLiteral("0:4=5"), QStringLiteral("0:5=9"), QStringLiteral("1:8=6")};
+        // The slots in use are 3, 7, `most` and the one after it.
+        QTest::newRow("beyond them, a column for every slot in use of the cycle")
+            << most + 1 << QStringList{header(3), header(most)} << 4
+            << QStringList{
+                   QStringLiteral("0:1=5"), QStringLiteral("1:2=6"), QStringLiteral("1:3=6")};
+        QTest::newRow("the largest cycle, in slots of 1 us")
+            << qint64(4294967295) << QStringList{header(3), header(most + 1)} << 5
+            << QStringList{QStringLiteral("0:1=5"),
+                           QStringLiteral("1:2=6"),
+                           QStringLiteral("1:3=6"),
+                           QStringLiteral("1:4=6")};
+    }
+
+    // A cycle of millions of slots would take a minute to lay out column by
+    // column: beyond MaxSlotColumns slots only the slots in use get a column,
+    // each headed by its slot, and a slot no port uses gets no bar. The header
+    // items stay for the next node while the columns stay the same.
+    void columnsOfLongCycles()
+    {
+        QFETCH(qint64, slotCount);
+        QFETCH(QStringList, headers);
+        QFETCH(int, columns);
+        QFETCH(QStringList, bars);
+        const int most = int(TimeSlotInfo::MaxSlotColumns);
+        PortFlows ports;
+        ports[1][5] = {3};
+        ports[2][6] = {7, most, most + 1};
+        TimeSlotInfo table;
+        table.initPortTable(ports, slotCount);
+        QCOMPARE(table.columnCount(), columns);
+        QCOMPARE((QStringList{table.horizontalHeaderItem(1)->text(),
+                              table.horizontalHeaderItem(columns - 1)->text()}),
+                 headers);
+        for (auto port = ports.cbegin(); port != ports.cend(); ++port) {
+            for (auto flow = port.value().cbegin(); flow != port.value().cend(); ++flow) {
+                for (const int slot : flow.value())
+                    table.setSlotCell(port.key(), port.key() - 1, slot, flow.key());
+            }
+        }
+        table.setSlotCell(1, 0, 4, 9);
+        QCOMPARE(::bars(table), bars);
+
+        const QTableWidgetItem *header = table.horizontalHeaderItem(columns - 1);
+        table.clearPorts();
+        table.initPortTable(ports, slotCount);
+        QCOMPARE(table.horizontalHeaderItem(columns - 1), header);
+    }
+
     // Slots 0 and 3 of a four-slot cycle fill columns 1 and 4; of two flows in
     // one slot the one set last stays; a slot outside the cycle or a row that
     // does not exist gets nothing.

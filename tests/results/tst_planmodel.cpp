@@ -54,10 +54,38 @@ private slots:
         receive[1][1][9] = {1};
         QCOMPARE(model.sendSlotMap, send);
         QCOMPARE(model.rcvSlotMap, receive);
-        QCOMPARE(model.schedCycle, 1000);
-        QCOMPARE(model.slotLen, 300);
-        QCOMPARE(model.slotCount, 3);
+        QCOMPARE(model.schedCycle, qint64(1000));
+        QCOMPARE(model.slotLen, qint64(300));
+        QCOMPARE(model.slotCount, qint64(3));
         QCOMPARE(QDir::currentPath(), workspace.path());
+    }
+
+    void largeCycles_data()
+    {
+        QTest::addColumn<qint64>("cycle");
+        QTest::addColumn<qint64>("slotLength");
+        QTest::addColumn<qint64>("slotCount");
+        QTest::newRow("beyond the signed 32-bit numbers")
+            << qint64(3000000000) << qint64(200) << qint64(15000000);
+        QTest::newRow("the largest, in slots of 1 us")
+            << qint64(4294967295) << qint64(1) << qint64(4294967295);
+    }
+
+    // Every cycle the engine can write reads back, with its slot count.
+    void largeCycles()
+    {
+        QFETCH(qint64, cycle);
+        QFETCH(qint64, slotLength);
+        QFETCH(qint64, slotCount);
+        TestWorkspace workspace;
+        writePlan(uint32_t(cycle), uint32_t(slotLength), {planned(4, {1, 1, 0}, {}, {{2, 1, 1}})});
+        PlanModel model;
+        model.parse_vsk_output();
+        QVERIFY(model.hasPlan);
+        QCOMPARE(model.schedCycle, cycle);
+        QCOMPARE(model.slotLen, slotLength);
+        QCOMPARE(model.slotCount, slotCount);
+        QCOMPARE(model.sendSlotMap.keys(), QList<int>{1});
     }
 
     void rereadingReplacesThePlan()
@@ -77,7 +105,7 @@ private slots:
         receive[2][2][2] = {4};
         QCOMPARE(model.sendSlotMap, send);
         QCOMPARE(model.rcvSlotMap, receive);
-        QCOMPARE(model.slotCount, 5);
+        QCOMPARE(model.slotCount, qint64(5));
     }
 
     void damagedPlan_data()
@@ -115,6 +143,21 @@ private slots:
             << plan("<schedCycle>2000</schedCycle><slotLen>-200</slotLen>", instance) << true;
         QTest::newRow("negative cycle")
             << plan("<schedCycle>-2000</schedCycle><slotLen>200</slotLen>", instance) << true;
+        // Numbers that do not fit their field are not read as some other one.
+        QTest::newRow("cycle beyond 32 bits")
+            << plan("<schedCycle>99999999999</schedCycle><slotLen>200</slotLen>", instance) << true;
+        QTest::newRow("slot that is a fraction")
+            << plan(header,
+                    "<flowID>1</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
+                    "<outport>1</outport><txslotID>1.5</txslotID></talker><bridges/><listeners/>"
+                    "</path_slot>")
+            << true;
+        QTest::newRow("hexadecimal flowID")
+            << plan(header,
+                    "<flowID>0x7D0</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
+                    "<outport>1</outport><txslotID>0</txslotID></talker><bridges/><listeners/>"
+                    "</path_slot>")
+            << true;
     }
 
     // Whatever is wrong with the file, the maps come out empty and without
@@ -127,7 +170,7 @@ private slots:
         writeGoodPlan();
         PlanModel model;
         model.parse_vsk_output();
-        QCOMPARE(model.slotCount, 3);
+        QCOMPARE(model.slotCount, qint64(3));
 
         workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), contents);
         if (damaged)
@@ -135,14 +178,14 @@ private slots:
         model.parse_vsk_output();
         if (!damaged) {
             QCOMPARE(model.sendSlotMap.keys(), QList<int>{1});
-            QCOMPARE(model.slotCount, 10);
+            QCOMPARE(model.slotCount, qint64(10));
             return;
         }
         QVERIFY(model.sendSlotMap.isEmpty());
         QVERIFY(model.rcvSlotMap.isEmpty());
-        QCOMPARE(model.slotCount, 0);
-        QCOMPARE(model.schedCycle, 1000);
-        QCOMPARE(model.slotLen, 300);
+        QCOMPARE(model.slotCount, qint64(0));
+        QCOMPARE(model.schedCycle, qint64(1000));
+        QCOMPARE(model.slotLen, qint64(300));
     }
 
     void noPlan_data()
@@ -178,9 +221,9 @@ private slots:
         model.parse_vsk_output();
         QVERIFY(model.sendSlotMap.isEmpty());
         QVERIFY(model.rcvSlotMap.isEmpty());
-        QCOMPARE(model.schedCycle, 1000);
-        QCOMPARE(model.slotLen, 300);
-        QCOMPARE(model.slotCount, 3);
+        QCOMPARE(model.schedCycle, qint64(1000));
+        QCOMPARE(model.slotLen, qint64(300));
+        QCOMPARE(model.slotCount, qint64(3));
     }
 
     // Names without the quotes the input file puts around them, hosts and

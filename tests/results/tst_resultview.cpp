@@ -355,6 +355,33 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
     }
 
+    // A plan of the longest cycle the engine writes, 21,474,836 slots: the
+    // labels give it in full, and the table has a column for each slot a port
+    // of the node uses, at once.
+    void longestCycle()
+    {
+        TestWorkspace workspace;
+        writeInput({{"h1", 1}, {"h2", 2}}, {{"s1", 11}});
+        writePlan(4294967295u,
+                  200,
+                  {planned(7, {1, 1, 21474835}, {{11, 2, 3, 3, 21474000}}, {{2, 1, 4}}),
+                   planned(8, {1, 1, 12}, {}, {{2, 1, 21474836}})});
+        PlanModel model;
+        model.parse_vsk_output();
+        QCOMPARE(model.slotCount, qint64(21474836));
+        ResultView view(model);
+        view.show();
+        view.updateNodeInfo();
+        QCOMPARE(child<QLabel>(view, "schedCycleLabel")->text(),
+                 QStringLiteral("循环周期:4294967295us  "));
+        const TimeSlotInfo &table = *child<TimeSlotInfo>(view, "timeSlotInfo_send");
+        QCOMPARE(table.columnCount(), 3);
+        QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("时隙21474835"));
+        QCOMPARE(tableContents(table),
+                 (QStringList{
+                     QStringLiteral("端口1"), QStringLiteral("0:1=8"), QStringLiteral("0:2=7")}));
+    }
+
     // The names are those of the network the plan was made for: a later input
     // file, for an edited network that failed to plan, does not rename nodes.
     void namesStayWithThePlan()
