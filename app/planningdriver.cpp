@@ -156,5 +156,6 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
         sentence = request.showFailure(outcome.failure);
     // A trial the user cancelled found nothing to tell.
     const bool trialEnded = work.trial && !work.trial->outcome.cancelled;
-    return showOutcome(work.result, sentence, trialEnded ? &*work.trial : nullptr);
+    return showOutcome(
+        work.result, sentence, trialEnded ? &*work.trial : nullptr, bool(request.showFailure));
 }

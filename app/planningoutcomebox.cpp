@@ -68,13 +68,19 @@ void showOutOfMemory(vivivu::Phase phase)
 
 int showOutcome(const vivivu::PlanningRunResult &result,
                 const QString &sentence,
-                const vivivu::SearchTrial *trial)
+                const vivivu::SearchTrial *trial,
+                bool inputFromEditor)
 {
     const vivivu::PhaseOutcome &outcome = result.outcome;
     const vivivu::ResultMessage message = vivivu::resultMessage(result.phase, outcome.code);
     if (*message.text == '\0')
         return outcome.code;
     MessageRequest request = boxOf(message, outcome.code == vivivu::Success);
+    // The editor wrote the file: it is not the file's format that is wrong
+    // but what the network asks for, which the reason tells.
+    if (inputFromEditor && result.phase == vivivu::Phase::Preprocessing
+        && outcome.code == vivivu::ParseError)
+        request.text = QStringLiteral("规划输入无效");
     // The failure as drawn and its reason; after success, the frames that
     // wait longer in a switch than it can buffer.
     QStringList details;
@@ -98,5 +104,5 @@ int showOutcome(const vivivu::PlanningRunResult &result,
     vivivu::PlanningRunResult replanned;
     replanned.phase = vivivu::Phase::Planning;
     replanned.outcome = trial->writePlan();
-    return showOutcome(replanned, QString(), nullptr);
+    return showOutcome(replanned, QString(), nullptr, inputFromEditor);
 }

@@ -16,7 +16,10 @@ void showOutOfMemory(vivivu::Phase phase);
 // Shows the box of the run's outcome, `sentence` (the failure as seen on the
 // drawing) first in its details. With a trial, a plan it found is offered; when
 // the user takes it, the plan is written and the run ends as that write does,
-// with its own box. Returns the code the run ends with.
+// with its own box. An input the editor wrote that preprocessing refuses is
+// "规划输入无效", not a file in a wrong format. Returns the code the run ends
+// with.
 int showOutcome(const vivivu::PlanningRunResult &result,
                 const QString &sentence,
-                const vivivu::SearchTrial *trial);
+                const vivivu::SearchTrial *trial,
+                bool inputFromEditor);

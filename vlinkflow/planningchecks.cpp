@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <limits>
+
 namespace {
 
 // A name as the engine reads it: every double quote removed.
@@ -30,11 +32,6 @@ QString portKey(const QString &port)
 uint16_t engineId(const QString &text)
 {
     return vivivu::parseU16(text.toStdString());
-}
-
-bool isInteger(const QString &text)
-{
-    return vivivu::isDecimalInteger(text.toStdString());
 }
 
 void checkPaths(const VLineInfo &vLine, QStringList &problems)
@@ -64,9 +61,16 @@ void checkPeriod(const FlowInfo &flow, QStringList &problems)
 void checkWindows(const FlowInfo &flow, QStringList &problems)
 {
     const auto check = [&](const QString &field, const QString &bound) {
-        if (!isInteger(bound))
+        const vivivu::DecimalReading reading
+            = vivivu::readDecimal(bound.toStdString(),
+                                  std::numeric_limits<int32_t>::min(),
+                                  std::numeric_limits<int32_t>::max());
+        if (reading.kind == vivivu::DecimalReading::NotDecimal)
             problems.append(
                 QStringLiteral("流 %1 的%2“%3”不是整数").arg(flow.flowId, field, bound));
+        else if (reading.kind == vivivu::DecimalReading::OutOfRange)
+            problems.append(QStringLiteral("流 %1 的%2 %3 超出 -2147483648 到 2147483647 的范围")
+                                .arg(flow.flowId, field, bound.trimmed()));
     };
     check(QStringLiteral("发送窗口下限"), flow.sendWindowLow);
     check(QStringLiteral("发送窗口上限"), flow.sendWindowHigh);

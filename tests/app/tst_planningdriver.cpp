@@ -195,6 +195,25 @@ private slots:
             QVERIFY(!QFile::exists(PlanFile));
     }
 
+    // An input the editor wrote is not of a wrong format when preprocessing
+    // refuses it: the box says the input is invalid, the reason tells why.
+    void editorInputRefused()
+    {
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+        QVector<PhaseCall> calls;
+        PlanningDriver driver(fixed({fakePhase(statusBar, calls, -1), {}, {}}));
+        PlanningDriver::Request request;
+        request.showFailure = [](const vivivu::FailureRecord &) {
+            return QString();
+        };
+
+        QCOMPARE(driver.run(statusBar, request), -1);
+        QCOMPARE(boxes.texts(), QStringList{Preprocessing + "|规划输入无效"});
+        QCOMPARE(boxes.messages().first().details, QString::fromStdString(fakeOutcome(-1).reason));
+    }
+
     void earlierFilesAreRemoved_data()
     {
         QTest::addColumn<QString>("standing"); // what stands under both names

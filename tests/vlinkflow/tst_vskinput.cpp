@@ -313,12 +313,15 @@ private slots:
             << QList<FlowInfo>{flow([](FlowInfo &f) { f.srcNode = "H2"; })}
             << QStringList{"流 5 的发送端 H2 不是虚链路 1 的发送端",
                            "流 5 的接收端 H3 不在虚链路 1 的数据路径上"};
-        QTest::newRow("window bounds that are not integers")
+        QTest::newRow("window bounds that are not 32-bit integers")
             << vLine << QList<FlowInfo>{flow([](FlowInfo &f) {
                    f.sendWindowHigh = "1,000";
+                   f.dstNodes[0].rcvWindowHigh = "-3000000000";
                    f.dstNodes[1].rcvWindowLow = "";
                })}
             << QStringList{"流 5 的发送窗口上限“1,000”不是整数",
+                           "流 5 的接收端 H2 的接收窗口上限 -3000000000 超出 -2147483648 到 "
+                           "2147483647 的范围",
                            "流 5 的接收端 H3 的接收窗口下限“”不是整数"};
         QTest::newRow("periods") << vLine
                                  << QList<FlowInfo>{flow([](FlowInfo &f) { f.flowPeriod = "1e3"; }),
