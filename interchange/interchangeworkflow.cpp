@@ -6,6 +6,7 @@
 #include "vskfilecopy.h"
 
 #include "core/workingfiles.h"
+#include "io/outputxml.h"
 
 #include <QFile>
 
@@ -43,6 +44,19 @@ bool warnOfFailure(const QString &title, const VskFiles::CopyOutcome &outcome)
         return false;
     warn(title, text, outcome.reason);
     return true;
+}
+
+// Why the plan file cannot be shown: what the plan reader refuses, or a slot
+// length of 0; empty for a plan that reads.
+QString planProblem(const QString &path)
+{
+    vivivu::PlanFile plan;
+    std::string reason;
+    if (vivivu::readPlanFile(QFile::encodeName(path).toStdString(), plan, reason) != 0)
+        return QString::fromStdString(reason);
+    if (plan.slotLen == 0)
+        return QStringLiteral("slotLen 0");
+    return {};
 }
 
 } // namespace
@@ -86,6 +100,14 @@ void InterchangeWorkflow::importVskFile(const QString &vskInputFilePath,
     const QString working = workingFolder(ImportTitle);
     if (working.isEmpty())
         return;
+    // A plan the view cannot show must not replace the working plan.
+    const QString problem = planProblem(vskOutputFilePath);
+    if (!problem.isEmpty()) {
+        warn(ImportTitle,
+             QStringLiteral("导入的规划文件无法读取：%1").arg(vskOutputFilePath),
+             problem);
+        return;
+    }
     const VskFiles::CopyOutcome outcome
         = VskFiles::importInto(working, vskInputFilePath, vskOutputFilePath);
     if (warnOfFailure(ImportTitle, outcome))

@@ -43,6 +43,10 @@ QString text(QWidget *dialog, const char *name)
     return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
+// The smallest plan the plan reader takes.
+const QByteArray ValidPlan = "<vsk_output><schedCycle>1000</schedCycle><slotLen>200</slotLen>"
+                             "<flows/></vsk_output>";
+
 // Lets a dialog that closed itself go.
 void processDeletes()
 {
@@ -319,27 +323,39 @@ void TestInterchange::workflowWarnsAndShowsPlan_data()
     QTest::addColumn<QString>("text"); // the box's; "" for none
     QTest::addColumn<QString>("details");
     QTest::addColumn<int>("shown");
+    QTest::addColumn<QByteArray>("plan"); // the plan imported
     const QString isAFolder = qt_error_string(EISDIR);
     QTest::newRow("import") << "import"
                             << ""
-                            << "" << 1;
+                            << "" << 1 << ValidPlan;
     QTest::newRow("import of a missing file")
         << "import missing"
         << QStringLiteral("无法读取文件：%1").arg(QStringLiteral("WORKSPACE/elsewhere/missing.xml"))
-        << qt_error_string(ENOENT) << 0;
+        << qt_error_string(ENOENT) << 0 << ValidPlan;
     QTest::newRow("import into a plan's place taken by a folder")
         << "import taken"
         << QStringLiteral("无法写入文件：%1")
                .arg(QStringLiteral("WORKSPACE/OutputXML/vsk_output.xml"))
-        << isAFolder << 0;
+        << isAFolder << 0 << ValidPlan;
     QTest::newRow("export") << "export"
                             << ""
-                            << "" << 0;
+                            << "" << 0 << ValidPlan;
     QTest::newRow("export into a plan's place taken by a folder")
         << "export taken"
         << QStringLiteral("无法写入文件：%1")
                .arg(QStringLiteral("WORKSPACE/out/OutputXML/vsk_output.xml"))
-        << isAFolder << 0;
+        << isAFolder << 0 << ValidPlan;
+    const QString damaged = QStringLiteral("导入的规划文件无法读取：%1")
+                                .arg(QStringLiteral("WORKSPACE/elsewhere/vsk_output.xml"));
+    QTest::newRow("import of a cut-off plan")
+        << "import damaged" << damaged << "*" << 0 << ValidPlan.left(40);
+    QTest::newRow("import of an empty plan")
+        << "import damaged" << damaged << "*" << 0 << QByteArray();
+    QTest::newRow("import of a picture") << "import damaged" << damaged << "*" << 0
+                                         << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("import of a plan with slots of 0 us")
+        << "import damaged" << damaged << "slotLen 0" << 0
+        << QByteArray(ValidPlan).replace("<slotLen>200", "<slotLen>0");
 }
 
 // The box a command gives names the file that could not be read or written
@@ -350,11 +366,12 @@ void TestInterchange::workflowWarnsAndShowsPlan()
     QFETCH(QString, text);
     QFETCH(QString, details);
     QFETCH(int, shown);
+    QFETCH(QByteArray, plan);
     TestWorkspace workspace;
     workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working input");
     workspace.writeFile(QStringLiteral("OutputXML/vsk_output.xml"), "working plan");
     workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
-    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), plan);
     if (command == QLatin1String("import taken")) {
         QVERIFY(QFile::remove(QStringLiteral("OutputXML/vsk_output.xml")));
         QVERIFY(QDir().mkpath(QStringLiteral("OutputXML/vsk_output.xml/inside")));
@@ -386,8 +403,17 @@ void TestInterchange::workflowWarnsAndShowsPlan()
                                                          : QStringLiteral("导出Vsk规范"));
     QCOMPARE(boxes.messages()[0].text,
              QString(text).replace(QStringLiteral("WORKSPACE"), workspace.path()));
-    QCOMPARE(boxes.messages()[0].details, details);
+    // "*": any reason, as the plan reader words it.
+    if (details == QLatin1String("*"))
+        QVERIFY(!boxes.messages()[0].details.isEmpty());
+    else
+        QCOMPARE(boxes.messages()[0].details, details);
     QCOMPARE(boxes.messages()[0].icon, QMessageBox::Warning);
+    if (command == QLatin1String("import damaged")) {
+        QCOMPARE(contents(QStringLiteral("ResourceXML/vsk_input.xml")),
+                 QByteArray("working input"));
+        QCOMPARE(contents(QStringLiteral("OutputXML/vsk_output.xml")), QByteArray("working plan"));
+    }
 }
 
 // Without a working directory neither command touches a file: a box says why.
@@ -395,7 +421,7 @@ void TestInterchange::workflowNeedsWorkingFolder()
 {
     TestWorkspace workspace;
     workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
-    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), ValidPlan);
     const QStringList before = entriesOf(workspace.path());
     int shown = 0;
     InterchangeWorkflow workflow({{}, [&shown] {
@@ -422,7 +448,7 @@ void TestInterchange::workflowWaitsForPlanningRun()
 {
     TestWorkspace workspace;
     workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "input");
-    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), "plan");
+    workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), ValidPlan);
     workspace.writeFile(QStringLiteral("ResourceXML/vsk_input.xml"), "working");
     bool running = true;
     int shown = 0;
