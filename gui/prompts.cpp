@@ -2,10 +2,13 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace Prompts {
 
 namespace {
+
+constexpr int DetailsWidth = 600;
 
 MessageHandler &messageHandler()
 {
@@ -30,8 +33,13 @@ bool execMessageBox(const MessageRequest &request)
     QMessageBox box(request.icon, request.title, request.text, QMessageBox::Ok, request.parent);
     // Texts name what the user typed; a name that looks like markup shows as typed.
     box.setTextFormat(Qt::PlainText);
-    if (!request.details.isEmpty())
+    if (!request.details.isEmpty()) {
         box.setDetailedText(request.details);
+        // Details run to proofs and warning lists; the toolkit would show them
+        // in a narrow strip of the box's text width.
+        if (auto *details = box.findChild<QTextEdit *>())
+            details->setMinimumWidth(DetailsWidth);
+    }
     const QAbstractButton *action = request.action.isEmpty()
                                         ? nullptr
                                         : box.addButton(request.action, QMessageBox::ActionRole);

@@ -72,6 +72,7 @@ private slots:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool plainText = false;
+        int widthWithDetails = 0;
         ModalAnswer answer([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             isMessageBox = box;
@@ -83,6 +84,12 @@ private slots:
             icon = box->icon();
             buttons = box->buttons().size();
             plainText = box->textFormat() == Qt::PlainText;
+            // "Show Details..." is the button beside OK.
+            for (QAbstractButton *button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::ActionRole)
+                    button->click();
+            }
+            widthWithDetails = box->width();
             box->button(QMessageBox::Ok)->click();
         });
 
@@ -101,6 +108,9 @@ private slots:
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(buttons, buttonCount);
         QVERIFY(plainText); // node names in a text show as typed
+        // Shown, the details are wide enough to read a proof's lines.
+        if (!details.isEmpty())
+            QVERIFY2(widthWithDetails >= 600, qPrintable(QString::number(widthWithDetails)));
     }
 
     // A box with an action beside OK: OK stays the default, and the answer
