@@ -532,11 +532,11 @@ void tst_HostileInput::flowsOfOtherTypesCostOnlyTheirText()
     const long long peak = inputReadingPeak(flowsRead);
     if (peak < 0)
         QSKIP("the system does not tell a process's peak memory");
-    QCOMPARE(flowsRead, size_t(1));
     QVERIFY2(peak < 2 * fileBytes,
              qPrintable(QStringLiteral("reading a file of %1 MB took %2 MB")
                             .arg(fileBytes >> 20)
                             .arg(peak >> 20)));
+    QCOMPARE(flowsRead, size_t(1));
 }
 
 QTEST_GUILESS_MAIN(tst_HostileInput)
