@@ -15,16 +15,11 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // A character an entity name may hold; any byte of a UTF-8 sequence counts.
 bool isNameChar(char c)
 {
-    return isAsciiLetterOrDigit(c) || c == '_' || c == ':' || c == '-' || c == '.'
-           || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+           || c == ':' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool startsWith(std::string_view text, size_t at, std::string_view prefix)

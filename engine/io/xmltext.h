@@ -1,6 +1,8 @@
 #pragma once
 
-// Small helpers for walking the interchange files with tinyxml2.
+// Small helpers for loading the interchange files and walking them with
+// tinyxml2. Every file is read through readXmlText and checked by XmlScan
+// (io/xmlscan.h) before tinyxml2 parses it.
 
 #include <string>
 #include <string_view>
