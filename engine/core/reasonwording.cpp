@@ -39,15 +39,20 @@ std::string inportName(uint16_t node, uint16_t inport)
     return "node " + std::to_string(node) + " inport " + std::to_string(inport);
 }
 
-std::string quotedText(std::string_view text)
+std::string shortenedText(std::string_view text, size_t characters)
 {
     size_t end = 0;
-    for (size_t characters = 0; end < text.size() && characters < QuotedCharacters; ++characters)
+    for (size_t counted = 0; end < text.size() && counted < characters; ++counted)
         end += characterLength(text, end);
-    std::string quoted = '"' + std::string(text.substr(0, end));
+    std::string shortened(text.substr(0, end));
     if (end < text.size())
-        quoted += "…";
-    return quoted + '"';
+        shortened += "…";
+    return shortened;
+}
+
+std::string quotedText(std::string_view text)
+{
+    return '"' + shortenedText(text, QuotedCharacters) + '"';
 }
 
 } // namespace vivivu

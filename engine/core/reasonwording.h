@@ -24,5 +24,7 @@ constexpr size_t QuotedCharacters = 200;
 // quotes, and after its first QuotedCharacters UTF-8 characters cut off with
 // "…", so that a name of megabytes still gives a message a person can read.
 std::string quotedText(std::string_view text);
+// The text's first `characters` UTF-8 characters, "…" after when it is longer.
+std::string shortenedText(std::string_view text, size_t characters);
 
 } // namespace vivivu

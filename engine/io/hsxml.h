@@ -28,9 +28,10 @@ struct HsFile
 // such file), with `reason` set on failure. Numbers are read the C way (see
 // numbertext.h).
 // InPieces reads the document without its instances and then each instance on
-// its own, so that a large file costs its text and the records, not a whole
-// document in memory; a file it does not understand piece by piece is read
-// whole. Both give the same records, codes and reasons.
+// its own (io/xmlpieces.h), so that a large file costs its text and the
+// records, not a whole document in memory; Whole reads the whole document.
+// Both give the same records, codes and reasons. -1 also stands for a file that
+// cannot be read or is not UTF-8.
 enum class HsReadingMode { InPieces, Whole };
 int readHsFile(const std::string &path,
                HsFile &file,

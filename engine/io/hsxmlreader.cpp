@@ -4,13 +4,11 @@
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
-#include "core/workingfiles.h"
+#include "io/xmlpieces.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string_view>
 #include <unordered_set>
@@ -158,184 +156,9 @@ private:
     }
 };
 
-} // namespace
-
-namespace {
-
-// Where the instance elements of an intermediate file lie in its text: in the
-// document's first element, its first child named flows; there, the children
-// from the first one named flow on; in each of these, the children from the
-// first one named Instance on (the elements the reader takes). The scan knows
-// elements with quoted attributes, comments, CDATA sections and processing
-// instructions; anything else, or tags that do not match, and it gives up.
-class InstanceScan
-{
-public:
-    struct Range
-    {
-        size_t begin;
-        size_t end;
-    };
-
-    // True when the text was understood: `instances` then holds the ranges in
-    // document order and `skeleton` the text without them.
-    bool run(std::string_view text)
-    {
-        this->text = text;
-        size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        size_t copied = 0; // the skeleton holds text[0, copied) less the instances
-        bool rootSeen = false;
-        std::vector<Frame> stack;
-        while (pos < text.size()) {
-            const size_t open = text.find('<', pos);
-            const size_t textEnd = open == std::string_view::npos ? text.size() : open;
-            if (stack.empty() && !blank(text.substr(pos, textEnd - pos)))
-                return false;
-            if (open == std::string_view::npos)
-                break;
-            const std::string_view rest = text.substr(open);
-            size_t end;
-            if (starts(rest, "<?"))
-                end = after(open, "?>");
-            else if (starts(rest, "<!--"))
-                end = after(open, "-->");
-            else if (starts(rest, "<![CDATA["))
-                end = stack.empty() ? std::string_view::npos : after(open, "]]>");
-            else if (starts(rest, "<!"))
-                return false;
-            else if (starts(rest, "</")) {
-                size_t nameEnd = open + 2;
-                while (nameEnd < text.size() && !space(text[nameEnd]) && text[nameEnd] != '>')
-                    ++nameEnd;
-                end = nameEnd;
-                while (end < text.size() && space(text[end]))
-                    ++end;
-                if (end >= text.size() || text[end] != '>' || stack.empty()
-                    || stack.back().name != text.substr(open + 2, nameEnd - open - 2))
-                    return false;
-                ++end;
-                const bool closesInstance = stack.back().role == Role::Instance;
-                stack.pop_back();
-                if (closesInstance) {
-                    instances.push_back({instanceBegin, end});
-                    copied = end;
-                }
-            } else {
-                size_t nameEnd = open + 1;
-                while (nameEnd < text.size() && !space(text[nameEnd]) && text[nameEnd] != '/'
-                       && text[nameEnd] != '>')
-                    ++nameEnd;
-                if (nameEnd == open + 1)
-                    return false;
-                bool empty = false;
-                end = tagEnd(nameEnd, empty);
-                if (end == std::string_view::npos)
-                    return false;
-                Frame frame{text.substr(open + 1, nameEnd - open - 1), Role::Other, false};
-                if (stack.empty()) {
-                    frame.role = rootSeen ? Role::Other : Role::Root;
-                    rootSeen = true;
-                } else {
-                    frame.role = roleIn(stack.back(), frame.name);
-                }
-                if (frame.role == Role::Instance) {
-                    skeleton.append(text.substr(copied, open - copied));
-                    instanceBegin = open;
-                    copied = std::string_view::npos;
-                }
-                if (!empty)
-                    stack.push_back(frame);
-                else if (frame.role == Role::Instance) {
-                    instances.push_back({open, end});
-                    copied = end;
-                }
-            }
-            if (end == std::string_view::npos)
-                return false;
-            pos = end;
-        }
-        if (!stack.empty() || !rootSeen)
-            return false;
-        skeleton.append(text.substr(copied));
-        return true;
-    }
-
-    std::vector<Range> instances;
-    std::string skeleton;
-
-private:
-    enum class Role { Root, Flows, Flow, Instance, Other };
-    struct Frame
-    {
-        std::string_view name;
-        Role role;
-        bool found; // Root: a flows child; Flows: a flow child; Flow: an Instance child
-    };
-
-    static Role roleIn(Frame &parent, std::string_view name)
-    {
-        switch (parent.role) {
-        case Role::Root:
-            if (parent.found || name != "flows")
-                return Role::Other;
-            parent.found = true;
-            return Role::Flows;
-        case Role::Flows:
-            parent.found = parent.found || name == "flow";
-            return parent.found ? Role::Flow : Role::Other;
-        case Role::Flow:
-            parent.found = parent.found || name == "Instance";
-            return parent.found ? Role::Instance : Role::Other;
-        default:
-            return Role::Other;
-        }
-    }
-
-    static bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool blank(std::string_view t)
-    {
-        for (char c : t) {
-            if (!space(c))
-                return false;
-        }
-        return true;
-    }
-    static bool starts(std::string_view t, std::string_view prefix)
-    {
-        return t.compare(0, prefix.size(), prefix) == 0;
-    }
-    // The position after `close` from `from` on; npos when it does not come.
-    size_t after(size_t from, std::string_view close) const
-    {
-        const size_t at = text.find(close, from + 2);
-        return at == std::string_view::npos ? at : at + close.size();
-    }
-    // The position after a start tag's end, past its quoted attributes.
-    size_t tagEnd(size_t pos, bool &empty) const
-    {
-        for (char quote = 0; pos < text.size(); ++pos) {
-            const char c = text[pos];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '<') {
-                return std::string_view::npos;
-            } else if (c == '>') {
-                empty = text[pos - 1] == '/';
-                return pos + 1;
-            }
-        }
-        return std::string_view::npos;
-    }
-
-    std::string_view text;
-    size_t instanceBegin = 0;
-};
-
-// The records of one reading: the header, and each instance element in turn.
-class HsReading
+// The records of one reading: the header from the root, then each instance
+// element in turn.
+class HsReading : public XmlPieceReading
 {
 public:
     HsReading(const std::string &path, HsFile &file, std::string &reason)
@@ -344,34 +167,33 @@ public:
         , reason(reason)
     {}
 
-    // The cycle, the slot length and the flows of the root; false (with the
-    // refusal kept for later) when they are missing or out of range.
-    bool header(const XMLElement *root)
+    // The cycle, the slot length and the flows of the root; when they are
+    // missing or out of range the refusal is kept for later and the instances
+    // are not read.
+    void root(const XMLElement &root) override
     {
-        cycle = root ? root->FirstChildElement("schedCycle") : nullptr;
-        const XMLElement *slotLen = root ? root->FirstChildElement("slotLen") : nullptr;
-        flows = root ? root->FirstChildElement("flows") : nullptr;
-        if (!cycle || !slotLen || !flows) {
+        const XMLElement *cycle = root.FirstChildElement("schedCycle");
+        const XMLElement *slotLen = root.FirstChildElement("slotLen");
+        if (!cycle || !slotLen || !root.FirstChildElement("flows")) {
             headerProblem = "no schedCycle, slotLen or flows";
-            return false;
+            return;
         }
-        cycleValue = parseLeadingInt64(elementText(*cycle));
+        cycleText = elementText(*cycle);
+        cycleValue = parseLeadingInt64(cycleText);
         const int64_t slotLenValue = parseLeadingInt64(elementText(*slotLen));
         if (!microseconds(slotLenValue)) {
-            headerProblem = outOfRange("slotLen", *slotLen);
-            return false;
+            headerProblem = outOfRange("slotLen", elementText(*slotLen));
+            return;
         }
         file.schedCycle = uint32_t(cycleValue);
         file.slotLen = uint32_t(slotLenValue);
-        return true;
+        readInstances = true;
     }
 
-    const XMLElement *flowsElement() const { return flows; }
-
     // Reads one instance element unless an earlier one was refused.
-    void instance(const XMLElement &e)
+    void piece(const XMLElement &e) override
     {
-        if (!problem.empty())
+        if (!readInstances || !problem.empty())
             return;
         TTStreamInstance instance;
         problem = reader.read(e, instance);
@@ -381,8 +203,6 @@ public:
         if (problem.empty())
             file.instances.push_back(std::move(instance));
     }
-
-    bool refused() const { return !problem.empty(); }
 
     // The result, once every element was read.
     int finish()
@@ -394,7 +214,7 @@ public:
             return refuse(problem);
         // Without instances nothing repeats: a network without flows has the cycle 0.
         if (!file.instances.empty() && !microseconds(cycleValue))
-            return refuse(outOfRange("schedCycle", *cycle));
+            return refuse(outOfRange("schedCycle", cycleText));
         trace("parsing vsk_hs.xml end----------");
         trace("Parsing vsk_hs.xml End----------");
         return Success;
@@ -405,9 +225,9 @@ private:
     {
         return v >= 1 && v <= int64_t(std::numeric_limits<uint32_t>::max());
     }
-    static std::string outOfRange(const char *name, const XMLElement &e)
+    static std::string outOfRange(const char *name, std::string_view text)
     {
-        return std::string(name) + " " + quotedText(elementText(e))
+        return std::string(name) + " " + quotedText(text)
                + " is not from 1 to 4294967295 microseconds";
     }
     int refuse(const std::string &what)
@@ -420,79 +240,33 @@ private:
     const std::string &path;
     HsFile &file;
     std::string &reason;
-    const XMLElement *cycle = nullptr;
-    const XMLElement *flows = nullptr;
+    std::string cycleText;
     int64_t cycleValue = 0;
+    bool readInstances = false;
     std::string headerProblem;
     std::string problem;
     InstanceReader reader;
     std::unordered_set<uint32_t> seen;
 };
 
-int readWhole(const std::string &path, HsFile &file, std::string &reason)
-{
-    tinyxml2::XMLDocument doc;
-    if (const int r = loadXmlFile(path, doc, reason))
-        return r;
-    HsReading reading(path, file, reason);
-    if (reading.header(doc.FirstChildElement())) {
-        forEachRepeated(*reading.flowsElement(), "flow", [&](const XMLElement &flow) {
-            return forEachRepeated(flow, "Instance", [&](const XMLElement &e) {
-                reading.instance(e);
-                return reading.refused() ? 1 : 0;
-            });
-        });
-    }
-    return reading.finish();
-}
-
-// The document without its instances, then each instance on its own: the
-// whole document is never held, so reading costs the file's text and the
-// records. Returns false when the scan or a piece does not parse; the file
-// is then read whole, which says what is wrong with it.
-bool readInPieces(const std::string &path, HsFile &file, std::string &reason, int &result)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return false;
-    InstanceScan scan;
-    if (!scan.run(text))
-        return false;
-    tinyxml2::XMLDocument skeleton;
-    if (skeleton.Parse(scan.skeleton.data(), scan.skeleton.size()) != tinyxml2::XML_SUCCESS)
-        return false;
-    HsReading reading(path, file, reason);
-    const bool readInstances = reading.header(skeleton.FirstChildElement());
-    tinyxml2::XMLDocument piece;
-    for (const InstanceScan::Range &range : scan.instances) {
-        piece.Clear();
-        if (piece.Parse(text.data() + range.begin, range.end - range.begin) != tinyxml2::XML_SUCCESS
-            || !piece.FirstChildElement()) {
-            file = HsFile();
-            return false;
-        }
-        if (readInstances)
-            reading.instance(*piece.FirstChildElement());
-    }
-    result = reading.finish();
-    return true;
-}
-
 } // namespace
 
 int readHsFile(const std::string &path, HsFile &file, std::string &reason, HsReadingMode mode)
 {
     file = HsFile();
-    if (!isRegularFile(path)) {
-        reason = absenceReason(path, "file");
-        return FileNotFound;
+    HsReading reading(path, file, reason);
+    int parserError = 0;
+    if (const int r = readXmlInPieces(path,
+                                      {"flows", "flow", "Instance"},
+                                      mode == HsReadingMode::InPieces ? XmlReadingMode::InPieces
+                                                                      : XmlReadingMode::Whole,
+                                      reading,
+                                      reason,
+                                      parserError)) {
+        file = HsFile();
+        return r;
     }
-    int result = ParseError;
-    if (mode == HsReadingMode::InPieces && readInPieces(path, file, reason, result))
-        return result;
-    file = HsFile();
-    return readWhole(path, file, reason);
+    return reading.finish();
 }
 
 } // namespace vivivu

@@ -5,9 +5,11 @@
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
 #include "io/xmlfilewriter.h"
+#include "io/xmlpieces.h"
 #include "io/xmltext.h"
 
-using tinyxml2::XMLDocument;
+#include <tinyxml2.h>
+
 using tinyxml2::XMLElement;
 
 namespace vivivu {
@@ -16,20 +18,24 @@ namespace {
 
 constexpr const char *ParseErrorTrace = "INPUT_XML_PARSE_ERR:";
 
+// Reads the elements of the input file into its texts; the first refusal is
+// kept in `refusal`.
 class Reader
 {
 public:
-    explicit Reader(std::string &reason)
-        : reason(reason)
-    {}
+    // The sections of the root and all but the flows in them.
+    int sections(const XMLElement &root, InputFileTexts &input);
+    // One flow element, the `position`th of the flows; a flow that is not
+    // time-triggered is read only as far as its type.
+    int flow(const XMLElement &e, FlowTexts &flow, int position);
 
-    int file(const XMLElement &root, InputFileTexts &input);
+    std::string refusal;
 
 private:
     int refuse(std::string why)
     {
         trace(ParseErrorTrace, why);
-        reason = std::move(why);
+        refusal = std::move(why);
         return ParseError;
     }
 
@@ -37,14 +43,47 @@ private:
     int switchNode(const XMLElement &e, InputFileTexts &input);
     int link(const XMLElement &e, InputFileTexts &input);
     int virtualLink(const XMLElement &e, InputFileTexts &input);
-    int flow(const XMLElement &e, FlowTexts &flow, int position);
     int window(const XMLElement &e,
                WindowBoundTexts &window,
                const std::string &flowName,
                const char *which);
-    void otherFlow(const XMLElement *txwin, const XMLElement *listeners, FlowTexts &flow);
+};
 
-    std::string &reason;
+// The input file as pieces: the sections from the root, then each flow on its
+// own. Only time-triggered flows are planned, so only they are kept: a file of
+// a million other flows costs its text, not their records.
+class InputReading : public XmlPieceReading
+{
+public:
+    explicit InputReading(InputFileTexts &input)
+        : input(input)
+    {}
+
+    void root(const XMLElement &root) override { result = reader.sections(root, input); }
+
+    void piece(const XMLElement &e) override
+    {
+        ++position;
+        if (result)
+            return;
+        FlowTexts flow;
+        result = reader.flow(e, flow, position);
+        if (!result && flow.isTimeTriggered())
+            input.flows.push_back(std::move(flow));
+    }
+
+    int finish(std::string &reason) const
+    {
+        if (result)
+            reason = reader.refusal;
+        return result;
+    }
+
+private:
+    InputFileTexts &input;
+    Reader reader;
+    int result = 0;
+    int position = 0;
 };
 
 std::string text(const XMLElement *e)
@@ -75,11 +114,6 @@ std::string unquoted(std::string_view text)
     return std::string(isQuoted(text) ? text.substr(1, text.size() - 2) : text);
 }
 
-std::string quotedChildText(const XMLElement &parent, const char *name)
-{
-    return unquoted(childText(parent, name));
-}
-
 std::vector<std::string> splitAtCommas(const std::string &text)
 {
     std::vector<std::string> names;
@@ -98,7 +132,7 @@ std::string quoted(std::string_view text)
     return '"' + std::string(text) + '"';
 }
 
-int Reader::file(const XMLElement &root, InputFileTexts &input)
+int Reader::sections(const XMLElement &root, InputFileTexts &input)
 {
     const XMLElement *topology = root.FirstChildElement("topology");
     const XMLElement *virtuallinks = root.FirstChildElement("virtuallinks");
@@ -127,14 +161,8 @@ int Reader::file(const XMLElement &root, InputFileTexts &input)
     if (const int r
         = forEachRepeated(*links, "link", [&](const XMLElement &e) { return link(e, input); }))
         return r;
-    if (const int r = forEachRepeated(*virtuallinks, "virtuallink", [&](const XMLElement &e) {
-            return virtualLink(e, input);
-        }))
-        return r;
-    return forEachRepeated(*flows, "flow", [&](const XMLElement &e) {
-        input.flows.emplace_back();
-        return flow(e, input.flows.back(), int(input.flows.size()));
-    });
+    return forEachRepeated(
+        *virtuallinks, "virtuallink", [&](const XMLElement &e) { return virtualLink(e, input); });
 }
 
 int Reader::host(const XMLElement &e, InputFileTexts &input)
@@ -207,42 +235,18 @@ int Reader::virtualLink(const XMLElement &e, InputFileTexts &input)
     return 0;
 }
 
-bool splitWindow(const XMLElement *e, WindowBoundTexts &window)
-{
-    const std::optional<WindowTexts> parts
-        = e ? splitWindowText(elementText(*e)) : std::optional<WindowTexts>();
-    if (!parts)
-        return false;
-    window.low = parts->lo;
-    window.high = parts->hi;
-    return true;
-}
-
 int Reader::window(const XMLElement &e,
                    WindowBoundTexts &window,
                    const std::string &flowName,
                    const char *which)
 {
-    if (!splitWindow(&e, window))
+    const std::optional<WindowTexts> parts = splitWindowText(elementText(e));
+    if (!parts)
         return refuse(flowName + ": " + which + " window " + quotedText(elementText(e))
                       + " is not of the form [lo,hi]");
+    window.low = parts->lo;
+    window.high = parts->hi;
     return 0;
-}
-
-// A flow that is not planned: its texts as far as they are there, without
-// refusing anything.
-void Reader::otherFlow(const XMLElement *txwin, const XMLElement *listeners, FlowTexts &flow)
-{
-    splitWindow(txwin, flow.txwin);
-    if (!listeners)
-        return;
-    forEachRepeated(*listeners, "listener", [&](const XMLElement &l) {
-        ListenerTexts listener;
-        listener.name = quotedChildText(l, "name");
-        splitWindow(l.FirstChildElement("rxwin"), listener.rxwin);
-        flow.listeners.push_back(std::move(listener));
-        return 0;
-    });
 }
 
 int Reader::flow(const XMLElement &e, FlowTexts &flow, int position)
@@ -252,6 +256,9 @@ int Reader::flow(const XMLElement &e, FlowTexts &flow, int position)
         return refuse("flow " + std::to_string(position) + " has no type");
     flow.typeQuoted = isQuoted(elementText(*type));
     flow.type = unquoted(elementText(*type));
+    // Only a time-triggered flow is planned, so only its fields must be there.
+    if (!flow.isTimeTriggered())
+        return 0;
     flow.flowID = childText(e, "flowID");
     flow.period = childText(e, "period");
     flow.size = childText(e, "size");
@@ -261,12 +268,6 @@ int Reader::flow(const XMLElement &e, FlowTexts &flow, int position)
     const XMLElement *txwin = talker ? talker->FirstChildElement("txwin") : nullptr;
     flow.talkerName = unquoted(text(talkerName));
     const XMLElement *listeners = e.FirstChildElement("listeners");
-    // Only a time-triggered flow is planned, so only its fields must be there.
-    if (!flow.isTimeTriggered()) {
-        otherFlow(txwin, listeners, flow);
-        return 0;
-    }
-
     const char *missing = !e.FirstChildElement("flowID")   ? "flowID"
                           : !e.FirstChildElement("period") ? "period"
                           : !e.FirstChildElement("vlid")   ? "vlid"
@@ -388,20 +389,22 @@ void writeFlows(XmlFileWriter &out, const InputFileTexts &input)
 int readInputFile(const std::string &path, InputFileTexts &input, std::string &reason)
 {
     input = InputFileTexts();
-    XMLDocument doc;
-    if (const int r = loadXmlFile(path, doc, reason)) {
-        if (r == ParseError)
-            trace(ParseErrorTrace, int(doc.ErrorID()));
+    InputReading reading(input);
+    int parserError = 0;
+    if (const int r = readXmlInPieces(
+            path, {"flows", "flow"}, XmlReadingMode::InPieces, reading, reason, parserError)) {
+        input = InputFileTexts();
+        if (r == ParseError && parserError)
+            trace(ParseErrorTrace, parserError);
+        else if (r == ParseError)
+            trace(ParseErrorTrace, reason);
         return r;
     }
-    Reader reader(reason);
-    const XMLElement *root = doc.FirstChildElement();
-    if (!root) {
-        trace(ParseErrorTrace, path + " has no root element");
-        reason = path + " has no root element";
-        return ParseError;
+    if (const int r = reading.finish(reason)) {
+        input = InputFileTexts();
+        return r;
     }
-    return reader.file(*root, input);
+    return Success;
 }
 
 int writeInputFile(const std::string &path, const InputFileTexts &input, std::string &reason)

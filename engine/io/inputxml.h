@@ -2,8 +2,9 @@
 
 // The input file (vsk_input.xml) as plain texts: every field as the file holds
 // it, with the one pair of double quotes around a quoted field taken off, data
-// paths as lists of node names and windows as their two bound texts. Reader and
-// writer are inverses of each other; what the texts mean (node identifiers,
+// paths as lists of node names and windows as their two bound texts. Only
+// time-triggered flows are planned, so only they are read; for them reader and
+// writer are inverses of each other. What the texts mean (node identifiers,
 // slot windows, the checks of the flows) is decided by preprocessing.
 
 #include <string>
@@ -85,11 +86,14 @@ struct InputFileTexts
     std::vector<FlowTexts> flows;
 };
 
-// Reads the file at `path`. Returns 0, -1 (not well-formed, or an element
+// Reads the file at `path`, its flows one at a time (io/xmlpieces.h). Returns 0,
+// -1 (it cannot be read, is not UTF-8 or not well-formed, or an element is
 // missing that the file must have: a section, a node's name or identifier, a
-// link's ends, a virtual link's vlid or data path, a time-triggered flow's
-// fields, a window without its brackets or comma) or -2 (no such file), with
-// `reason` set on failure. Flows of other types are read as far as they go.
+// link's ends, a virtual link's vlid or data path, a flow's type, a
+// time-triggered flow's fields, a window without its brackets or comma) or -2
+// (no such file), with `reason` set on failure. `input.flows` holds the
+// time-triggered flows only; a flow of another type is read no further than its
+// type. On failure `input` is left empty.
 int readInputFile(const std::string &path, InputFileTexts &input, std::string &reason);
 
 // Writes the texts as an indented UTF-8 file without XML declaration, through a

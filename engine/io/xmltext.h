@@ -1,6 +1,8 @@
 #pragma once
 
-// Small helpers for walking the interchange files with tinyxml2.
+// Small helpers for loading the interchange files and walking them with
+// tinyxml2. Every file is read through readXmlText and checked by XmlScan
+// (io/xmlscan.h) before tinyxml2 parses it.
 
 #include <string>
 #include <string_view>
@@ -32,8 +34,19 @@ int forEachRepeated(const tinyxml2::XMLElement &parent, const char *name, F &&f)
 
 std::string withoutQuotes(std::string_view text);
 
-// Loads the file at `path` into `doc`. Returns 0, -2 (no such file) or -1 (not
-// well-formed, or unreadable), with `reason` set on failure.
+// Reads the bytes of the file at `path` into `text`. Returns 0, -2 (no such
+// file) or -1 (it cannot be read: a folder, a pipe or a device in its place, or
+// the system's reason), with `reason` set on failure.
+int readXmlText(const std::string &path, std::string &text, std::string &reason);
+
+// Parses `text`, read from `path`, into `doc` after the checks of XmlScan.
+// Returns 0, or -1 with `reason` set when it is not well-formed (or not UTF-8).
+int parseXmlText(const std::string &path,
+                 std::string_view text,
+                 tinyxml2::XMLDocument &doc,
+                 std::string &reason);
+
+// readXmlText, then parseXmlText. The document then has a root element.
 int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason);
 
 } // namespace vivivu

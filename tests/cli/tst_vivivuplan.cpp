@@ -381,7 +381,7 @@ void tst_VivivuPlan::outOfMemory()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer needs more address space than the limit leaves");
 #endif
-    // One flow of 1000 instances to 50 listeners: a 50 MB intermediate file,
+    // One flow of 2000 instances to 50 listeners: a 95 MB intermediate file,
     // which planning cannot read within 100 MB.
     ScopedWorkingDirectory wd;
     InputFixture f;
@@ -395,7 +395,7 @@ void tst_VivivuPlan::outOfMemory()
         listeners.push_back({name, "[0,1000]"});
     }
     f.virtualLink(1, paths);
-    f.flow(1, 400, 1, "h0", "[0,200]", listeners);
+    f.flow(1, 200, 1, "h0", "[0,200]", listeners);
     f.flow(2, 400000, 1, "h0", "[200,400]", listeners);
     f.write();
 

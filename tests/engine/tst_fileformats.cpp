@@ -18,6 +18,9 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vivivu;
 
 Q_DECLARE_METATYPE(std::string)
@@ -156,7 +159,139 @@ int writeWith(const QString &writer, const std::string &path, std::string &reaso
     return writePlanFile(path, plan, reason);
 }
 
+// The readers of the three formats, the intermediate file's in both modes.
+enum class Reader { Input, IntermediateInPieces, IntermediateWhole, Plan };
+constexpr Reader EveryReader[]
+    = {Reader::Input, Reader::IntermediateInPieces, Reader::IntermediateWhole, Reader::Plan};
+
+const char *readerName(Reader reader)
+{
+    switch (reader) {
+    case Reader::Input:
+        return "input";
+    case Reader::IntermediateInPieces:
+        return "intermediate in pieces";
+    case Reader::IntermediateWhole:
+        return "intermediate whole";
+    case Reader::Plan:
+        return "plan";
+    }
+    return "";
+}
+
+struct Reading
+{
+    int result = 0;
+    std::string reason;
+    size_t records = 0; // time-triggered flows or instances
+};
+
+Reading readAs(Reader reader, const std::string &path)
+{
+    Reading r;
+    switch (reader) {
+    case Reader::Input: {
+        InputFileTexts input;
+        r.result = readInputFile(path, input, r.reason);
+        r.records = input.flows.size();
+        break;
+    }
+    case Reader::IntermediateInPieces:
+    case Reader::IntermediateWhole: {
+        HsFile hs;
+        r.result = readHsFile(path,
+                              hs,
+                              r.reason,
+                              reader == Reader::IntermediateWhole ? HsReadingMode::Whole
+                                                                  : HsReadingMode::InPieces);
+        r.records = hs.instances.size();
+        break;
+    }
+    case Reader::Plan: {
+        PlanFile plan;
+        r.result = readPlanFile(path, plan, r.reason);
+        r.records = plan.instances.size();
+        break;
+    }
+    }
+    return r;
+}
+
+// One small valid file per reader, on four lines, with a place for a snippet
+// before the root (line 1), first in the root (line 2), first in the element
+// its reader takes one at a time (line 3) and after the root (line 4).
+enum class Place { Before, Root, Piece, After };
+
+std::string validFile(Reader reader)
+{
+    switch (reader) {
+    case Reader::Input:
+        return "@Before@<vsk_input>\n@Root@<topology><hosts/><switches/><links/></topology>"
+               "<virtuallinks/><flows><flow>\n@Piece@<type>\"TT\"</type><flowID>1</flowID>"
+               "<period>1000</period><vlid>1</vlid><talker><name>\"h1\"</name><txwin>[0,200]"
+               "</txwin></talker></flow></flows>\n</vsk_input>@After@";
+    case Reader::IntermediateInPieces:
+    case Reader::IntermediateWhole:
+        return "@Before@<vsk_hs>\n@Root@<slotLen>200</slotLen><schedCycle>1000</schedCycle>"
+               "<flows><flow><Instance>\n@Piece@<flowID>1</flowID><vlid>1</vlid><seq>0</seq>"
+               "<period>1000</period><size>64</size><path_schedwin><path><talker><nodeID>1"
+               "</nodeID><outport>1</outport><schedtxwin>[0,2]</schedtxwin><buffernum>4"
+               "</buffernum></talker><bridge><nodeID>10</nodeID><inport>1</inport><outport>2"
+               "</outport><schedtxwin>[1,3]</schedtxwin></bridge><listener><nodeID>20</nodeID>"
+               "<inport>1</inport><schedrxwin>[2,4]</schedrxwin></listener></path></path_schedwin>"
+               "</Instance></flow></flows>\n</vsk_hs>@After@";
+    case Reader::Plan:
+        return "@Before@<vsk_output>\n@Root@<schedCycle>1000</schedCycle><slotLen>200</slotLen>"
+               "<flows><flow><Instance>\n@Piece@<flowID>1</flowID><seq>0</seq><path_slot><talker>"
+               "<nodeID>1</nodeID><outport>1</outport><txslotID>0</txslotID></talker><bridges>"
+               "<bridge><nodeID>10</nodeID><inport>1</inport><rxslotID>0</rxslotID><outport>2"
+               "</outport><txslotID>1</txslotID></bridge></bridges><listeners><listener><nodeID>20"
+               "</nodeID><inport>1</inport><rxslotID>1</rxslotID></listener></listeners>"
+               "</path_slot></Instance></flow></flows>\n</vsk_output>@After@";
+    }
+    return {};
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string withSnippet(Reader reader, Place place, const std::string &snippet)
+{
+    std::string text = validFile(reader);
+    const std::pair<Place, const char *> markers[] = {{Place::Before, "@Before@"},
+                                                      {Place::Root, "@Root@"},
+                                                      {Place::Piece, "@Piece@"},
+                                                      {Place::After, "@After@"}};
+    for (const auto &[at, marker] : markers)
+        text = replaced(text, marker, at == place ? snippet : "");
+    return text;
+}
+
+// The text in UTF-16 or UTF-32 of either byte order, with or without its byte
+// order mark; the text is ASCII.
+std::string encoded(const std::string &ascii, int unitBytes, bool bigEndian, bool withMark)
+{
+    std::string out;
+    const auto unit = [&](uint32_t c) {
+        for (int i = 0; i < unitBytes; ++i) {
+            const int shift = 8 * (bigEndian ? unitBytes - 1 - i : i);
+            out += char((c >> shift) & 0xFF);
+        }
+    };
+    if (withMark)
+        unit(0xFEFF);
+    for (char c : ascii)
+        unit(uint32_t(uint8_t(c)));
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 class tst_FileFormats : public QObject
 {
@@ -179,6 +314,11 @@ private slots:
     void missingAndMalformed();
     void intermediateFileInPieces_data();
     void intermediateFileInPieces();
+    void wellFormedness_data();
+    void wellFormedness();
+    void cannotBeReadOrNotUtf8_data();
+    void cannotBeReadOrNotUtf8();
+    void inputKeepsOnlyTimeTriggeredFlows();
 };
 
 void tst_FileFormats::inputWriterLayout()
@@ -569,6 +709,18 @@ void tst_FileFormats::intermediateFileInPieces_data()
     QTest::newRow("a document type") << file("<flow>" + seq(0) + "</flow>", "<!DOCTYPE x>");
     QTest::newRow("text outside the root") << file("<flow>" + seq(0) + "</flow>") + "x";
     QTest::newRow("cut short") << file("<flow>" + seq(0) + "</flow>").substr(0, 300);
+    QTest::newRow("a processing instruction in an instance")
+        << file("<flow>" + seq(0).insert(10, "<?app data?>") + "</flow>");
+    QTest::newRow("an undefined entity in an instance")
+        << file("<flow>" + seq(0).insert(10, "<note>&nope;</note>") + "</flow>");
+    QTest::newRow("an attribute that tinyxml2 refuses in an instance")
+        << file("<flow>" + seq(0) + seq(1).insert(10, "<note a/>") + "</flow>");
+    // Deep enough for tinyxml2 to refuse the document, not the instance alone.
+    std::string nested = "1";
+    for (int i = 0; i < 96; ++i)
+        nested = "<x>" + nested + "</x>";
+    QTest::newRow("elements nested too deep for tinyxml2")
+        << file("<flow>" + seq(0).insert(10, nested) + "</flow>");
 }
 
 // Read piece by piece or whole, a file gives the same records, result and
@@ -591,6 +743,242 @@ void tst_FileFormats::intermediateFileInPieces()
     QCOMPARE(writeHsFile("pieces.xml", pieces, reason), 0);
     QCOMPARE(writeHsFile("whole.xml", whole, reason), 0);
     QCOMPARE(fileBytes("pieces.xml"), fileBytes("whole.xml"));
+}
+
+void tst_FileFormats::wellFormedness_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<std::string>("snippet");
+    // A part of the reason; empty when the file is accepted. @Piece@ stands for
+    // the name of the element the reader takes one at a time.
+    QTest::addColumn<std::string>("reason");
+
+    const auto row
+        = [](const char *name, Place place, const std::string &snippet, const std::string &reason) {
+              QTest::newRow(name) << place << snippet << reason;
+          };
+    row("a plain file", Place::Piece, "", "");
+    row("the XML declaration", Place::Before, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "");
+    row("a byte order mark and the XML declaration",
+        Place::Before,
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>",
+        "");
+    row("the XML declaration and a processing instruction",
+        Place::Before,
+        "<?xml version=\"1.0\"?><?app data?>",
+        "");
+    row("a processing instruction first in the root", Place::Root, "<?app data?>", "");
+    row("a processing instruction in a piece", Place::Piece, "<?app a > b?>", "");
+    row("a processing instruction in a text", Place::Piece, "<note>1<?app?>2</note>", "");
+    row("a processing instruction after the root", Place::After, "\n<?app data?>\n", "");
+    row("a processing instruction whose name starts with xml",
+        Place::Before,
+        "<?xml-stylesheet href=\"a.css\"?>",
+        "");
+    row("a document type with an internal subset",
+        Place::Before,
+        "<!DOCTYPE vsk [<!ENTITY e \"<x>\"> <!-- ] > -->]>",
+        "");
+    row("predefined entities and character references",
+        Place::Piece,
+        "<note a=\"&lt;&#65;&#x42;\">&amp;&gt;&apos;&quot;&#x10FFFF;&#9;</note>",
+        "");
+    row("references in CDATA and comments are none",
+        Place::Piece,
+        "<note><![CDATA[&nope; < &]]><!-- &nope; --></note>",
+        "");
+    row("comments around the root", Place::After, "<!-- end -->", "");
+
+    row("two root elements", Place::After, "<second/>", "a second root element <second> at line 4");
+    row("a doubled byte order mark",
+        Place::Before,
+        "\xEF\xBB\xBF\xEF\xBB\xBF",
+        "a second byte order mark at line 1");
+    row("an undefined entity in a text",
+        Place::Piece,
+        "<note>&nope;</note>",
+        "the entity reference &nope; names no predefined entity at line 3");
+    row("an undefined entity in an attribute",
+        Place::Root,
+        "<note a=\"x&nope;\"/>",
+        "the entity reference &nope; names no predefined entity at line 2");
+    row("an entity a document type declares",
+        Place::Piece,
+        "<note>&e;</note>",
+        "the entity reference &e; names no predefined entity at line 3");
+    row("a bare ampersand",
+        Place::Piece,
+        "<note>a & b</note>",
+        "a & that starts no entity or character reference");
+    row("a reference to a character XML does not allow",
+        Place::Piece,
+        "<note>&#0;</note>",
+        "the character reference &#0; names no character XML allows at line 3");
+    row("a reference beyond the characters",
+        Place::Piece,
+        "<note>&#x110000;</note>",
+        "names no character XML allows at line 3");
+    row("a character reference without digits",
+        Place::Piece,
+        "<note>&#x;</note>",
+        "a character reference that is not of the form &#number; or &#xhex; at line 3");
+    row("text before the root", Place::Before, "x", "text before the root element at line 1");
+    row("text after the root", Place::After, "\nx", "text after the root element at line 5");
+    row("the XML declaration after white space",
+        Place::Before,
+        " <?xml version=\"1.0\"?>",
+        "an XML declaration that is not at the very start of the file at line 1");
+    row("the XML declaration in the root",
+        Place::Root,
+        "<?xml version=\"1.0\"?>",
+        "an XML declaration that is not at the very start of the file at line 2");
+    row("a processing instruction without a name",
+        Place::Piece,
+        "<? x?>",
+        "a processing instruction without a name at line 3");
+    row("a NUL character",
+        Place::Piece,
+        std::string("<note>\0</note>", 15),
+        "a NUL character at line 3");
+    row("a < in an attribute value",
+        Place::Root,
+        "<note a=\"<\"/>",
+        "a < in an attribute value of <note> at line 2");
+    row("an end tag that does not match",
+        Place::Piece,
+        "</wrong>",
+        "the end tag </wrong> that does not close <@Piece@> at line 3");
+    row("a document type after the root",
+        Place::After,
+        "<!DOCTYPE x>",
+        "a document type declaration after the root element at line 4");
+    row("markup of a document type in the root",
+        Place::Root,
+        "<!ELEMENT x ANY>",
+        "markup that is neither a comment, a CDATA section nor a document type declaration at "
+        "line 2");
+    row("a comment that does not end",
+        Place::After,
+        "<!-- end",
+        "a comment that does not end at line 4");
+    // tinyxml2's own refusals: the piece reader then reads the whole document,
+    // which says where in the file.
+    row("an attribute without a value",
+        Place::Piece,
+        "<note a/>",
+        "XML_ERROR_PARSING_ATTRIBUTE ErrorID=7 (0x7) Line number=3");
+}
+
+// Every reader accepts a well-formed file and refuses one that is not, with
+// what is wrong and where; the intermediate file's reader gives the same in
+// both modes.
+void tst_FileFormats::wellFormedness()
+{
+    QFETCH(Place, place);
+    QFETCH(std::string, snippet);
+    QFETCH(std::string, reason);
+
+    ScopedWorkingDirectory cwd;
+    for (const Reader reader : EveryReader) {
+        writeBytes("file.xml", withSnippet(reader, place, snippet));
+        const Reading r = readAs(reader, "file.xml");
+        const std::string what = std::string(readerName(reader)) + ": " + r.reason;
+        const std::string expected
+            = replaced(reason, "@Piece@", reader == Reader::Input ? "flow" : "Instance");
+        QVERIFY2(r.result == (reason.empty() ? 0 : -1), what.c_str());
+        QVERIFY2(r.reason.find(expected) != std::string::npos, what.c_str());
+        QCOMPARE(r.records, size_t(reason.empty() ? 1 : 0));
+    }
+}
+
+void tst_FileFormats::cannotBeReadOrNotUtf8_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<std::string>("reason");
+    QTest::newRow("a folder in its place")
+        << "folder" << std::string("cannot be read: Is a directory");
+    QTest::newRow("a pipe in its place")
+        << "pipe" << std::string("cannot be read: it is not a regular file");
+    QTest::newRow("no permission to read")
+        << "unreadable" << std::string("cannot be read: Permission denied");
+    QTest::newRow("UTF-16 little-endian")
+        << "utf-16le"
+        << std::string("not UTF-8 (the file starts with a UTF-16 little-endian byte order mark)");
+    QTest::newRow("UTF-16 big-endian")
+        << "utf-16be"
+        << std::string("not UTF-8 (the file starts with a UTF-16 big-endian byte order mark)");
+    QTest::newRow("UTF-32 little-endian")
+        << "utf-32le"
+        << std::string("not UTF-8 (the file starts with a UTF-32 little-endian byte order mark)");
+    QTest::newRow("UTF-32 big-endian")
+        << "utf-32be"
+        << std::string("not UTF-8 (the file starts with a UTF-32 big-endian byte order mark)");
+    QTest::newRow("UTF-16 without a byte order mark")
+        << "utf-16 unmarked"
+        << std::string("not UTF-8 (it looks like UTF-16 or UTF-32 without a byte order mark)");
+}
+
+// A file that cannot be read, or is not UTF-8, is refused as such (-1), not
+// as a file that is missing or not well-formed.
+void tst_FileFormats::cannotBeReadOrNotUtf8()
+{
+    QFETCH(QString, kind);
+    QFETCH(std::string, reason);
+    if (kind == "unreadable" && geteuid() == 0)
+        QSKIP("running as root, which reads a file without read permission all the same; the "
+              "folder and pipe rows show the refusal");
+
+    ScopedWorkingDirectory cwd;
+    for (const Reader reader : EveryReader) {
+        const std::string text = withSnippet(reader, Place::Piece, "");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath("file.xml"));
+        } else if (kind == "pipe") {
+            QFile::remove("file.xml");
+            QCOMPARE(mkfifo("file.xml", 0600), 0);
+        } else if (kind == "unreadable") {
+            writeBytes("file.xml", text);
+            QCOMPARE(chmod("file.xml", 0), 0);
+        } else {
+            const int unitBytes = kind.startsWith("utf-32") ? 4 : 2;
+            writeBytes("file.xml",
+                       encoded(text, unitBytes, kind.endsWith("be"), !kind.endsWith("unmarked")));
+        }
+        const Reading r = readAs(reader, "file.xml");
+        const std::string what = std::string(readerName(reader)) + ": " + r.reason;
+        QVERIFY2(r.result == -1, what.c_str());
+        QVERIFY2(r.reason.find(reason) != std::string::npos, what.c_str());
+        QVERIFY2(r.reason.find("file.xml") != std::string::npos, what.c_str());
+    }
+}
+
+// Flows of other types are not planned: the reader keeps none of them, yet
+// counts them when it names a flow.
+void tst_FileFormats::inputKeepsOnlyTimeTriggeredFlows()
+{
+    const auto file = [](const std::string &flows) {
+        return "<r><topology><hosts/><switches/><links/></topology><virtuallinks/><flows>" + flows
+               + "</flows></r>";
+    };
+    const std::string tt = "<flowID>3</flowID><period>1000</period><vlid>1</vlid><talker><name>"
+                           "\"h1\"</name><txwin>[0,200]</txwin></talker>";
+    ScopedWorkingDirectory cwd;
+    writeBytes("input.xml",
+               file("<flow><type>\"RC\"</type></flow><flow><type>TT</type></flow><flow><type>"
+                    "\"TT\"</type>"
+                    + tt + "</flow><flow><type>\"BE\"</type><talker><txwin>x</txwin></talker>"
+                    + "</flow>"));
+    InputFileTexts input;
+    std::string reason;
+    QCOMPARE(readInputFile("input.xml", input, reason), 0);
+    QCOMPARE(input.flows.size(), size_t(1));
+    QCOMPARE(input.flows[0].flowID, std::string("3"));
+
+    writeBytes("input.xml",
+               file("<flow><type>\"RC\"</type></flow><flow><type>\"TT\"</type></flow>"));
+    QCOMPARE(readInputFile("input.xml", input, reason), -1);
+    QVERIFY2(reason.find("flow 2 has no flowID") != std::string::npos, reason.c_str());
+    QVERIFY(input.flows.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_FileFormats)

@@ -14,7 +14,11 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vivivu;
 
@@ -141,6 +145,47 @@ InputFileTexts onePath(const std::vector<FlowSpec> &flows, int listeners = 1)
     return input;
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); -1 without it.
+long long statusBytes(const std::string &name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, name.size() + 1, name + ":") == 0)
+            return std::stoll(line.substr(name.size() + 1)) * 1024;
+    }
+    return -1;
+}
+
+// How much resident memory reading the input file adds at its peak, measured
+// in a child process whose high-water mark starts at what it holds; -1 when
+// the system cannot tell.
+long long inputReadingPeak(size_t &flowsRead)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        long long figures[2] = {-1, 0};
+        if (std::ofstream("/proc/self/clear_refs") << "5") {
+            const long long before = statusBytes("VmRSS");
+            InputFileTexts input;
+            std::string reason;
+            if (readInputFile("ResourceXML/vsk_input.xml", input, reason) == 0)
+                figures[0] = statusBytes("VmHWM") - before;
+            figures[1] = (long long)input.flows.size();
+        }
+        _exit(write(fds[1], figures, sizeof figures) == sizeof figures ? 0 : 1);
+    }
+    close(fds[1]);
+    long long figures[2] = {-1, 0};
+    const bool got = read(fds[0], figures, sizeof figures) == sizeof figures;
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    flowsRead = size_t(figures[1]);
+    return got ? figures[0] : -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -158,6 +203,7 @@ private slots:
     void longTextsQuotedInPart();
     void fuzzFindings_data();
     void fuzzFindings();
+    void flowsOfOtherTypesCostOnlyTheirText();
 };
 
 void tst_HostileInput::endsWithAReason_data()
@@ -542,6 +588,33 @@ void tst_HostileInput::fuzzFindings()
         QCOMPARE(readPlanFile("OutputXML/vsk_output.xml", plan, reason), 0);
         QCOMPARE(plan.instances.size(), planner.TTStreamInstanceList.size());
     }
+}
+
+// Only time-triggered flows are planned: tens of thousands of other flows once
+// cost their whole document, more than ten times the file.
+void tst_HostileInput::flowsOfOtherTypesCostOnlyTheirText()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory resident");
+#endif
+    ScopedWorkingDirectory wd;
+    InputFileTexts input = onePath({{"1000", {"0", "200"}, {"400", "1000"}}});
+    FlowTexts other = input.flows.front();
+    other.type = "RC";
+    input.flows.resize(60000, other);
+    input.flows.front().type = "TT";
+    writeInput(input);
+    const auto fileBytes = (long long)std::filesystem::file_size("ResourceXML/vsk_input.xml");
+
+    size_t flowsRead = 0;
+    const long long peak = inputReadingPeak(flowsRead);
+    if (peak < 0)
+        QSKIP("the system does not tell a process's peak memory");
+    QVERIFY2(peak < 2 * fileBytes,
+             qPrintable(QStringLiteral("reading a file of %1 MB took %2 MB")
+                            .arg(fileBytes >> 20)
+                            .arg(peak >> 20)));
+    QCOMPARE(flowsRead, size_t(1));
 }
 
 QTEST_GUILESS_MAIN(tst_HostileInput)
