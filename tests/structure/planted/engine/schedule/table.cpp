@@ -1,0 +1,3 @@
+#include <preprocess/model.h>
+#include "io/reader.h"
+#include "schedule/table.h"
