@@ -9,6 +9,7 @@
 #include "fuzzsupport.h"
 #include "jsonoutcome.h"
 #include "parsedback.h"
+#include "preprocess/ttpreprocessor.h"
 #include "scheduleexport.h"
 
 #include <filesystem>
@@ -154,6 +155,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::writeWorkingFile("ResourceXML/vsk_input.xml", data, size);
+    // A network of thousands of instances (a cycle that a period like 8010 µs
+    // stretches) takes the sanitized planners seconds and most of the
+    // fuzzer's memory; such networks are the generated fixtures' part, the
+    // fuzzer's are the small ones.
+    {
+        vivivu::TTPreprocessor pre;
+        if (pre.run() == 0 && pre.TTStreamInstanceList.size() > 2000)
+            return 0;
+    }
     ScheduleTarget schedule;
     schedule.given = "schedules.csv";
     schedule.path = std::filesystem::absolute(schedule.given).string();
@@ -170,11 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const vivivu::PlanningRunResult fromInput
         = vivivu::runPlanning(vivivu::enginePhases(run.planner, &report));
     requireOutcome(fromInput, report, run);
-
-    // Conflict resolution takes the sanitized build seconds on a network of
-    // thousands of instances: the fuzzer's networks are the small ones.
-    if (fromInput.phase != vivivu::Phase::Planning || report.instances > 2000)
+    if (fromInput.phase != vivivu::Phase::Planning)
         return 0;
+
     run.planningOnly = true;
     run.planner.kind = vivivu::PlannerKind::ConflictResolution;
     report = {};

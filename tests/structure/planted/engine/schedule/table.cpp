@@ -1,3 +1,3 @@
-#include <preprocess/model.h>
-#include "io/reader.h"
 #include "schedule/table.h"
+#include "io/reader.h"
+#include <preprocess/model.h>
