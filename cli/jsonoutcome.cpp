@@ -4,7 +4,6 @@
 #include "core/resultcodes.h"
 #include "scheduleexport.h"
 
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -134,9 +133,9 @@ void searchTrial(JsonWriter &json, const vivivu::PlannerOptions &conflictResolut
 
 } // namespace
 
-int printJsonOutcome(const vivivu::PlanningRunResult &result,
-                     const vivivu::PlanningReport &report,
-                     const JsonRun &run)
+JsonOutcome jsonOutcome(const vivivu::PlanningRunResult &result,
+                        const vivivu::PlanningReport &report,
+                        const JsonRun &run)
 {
     const int code = result.outcome.code;
     int status = -code;
@@ -149,9 +148,9 @@ int printJsonOutcome(const vivivu::PlanningRunResult &result,
             scheduleLine.pop_back();
     }
 
-    // Built whole before it is printed: a network too large for the memory
-    // can end the search's verdict half-way, and the object of that failure
-    // then stands alone.
+    // Built whole before the program prints it: a network too large for the
+    // memory can end the search's verdict half-way, and the object of that
+    // failure then stands alone.
     std::ostringstream text;
     JsonWriter json(text);
     json.beginObject();
@@ -183,17 +182,17 @@ int printJsonOutcome(const vivivu::PlanningRunResult &result,
     }
     json.endObject();
     json.finish();
-    std::cout << text.str();
-    return status;
+    return {text.str(), status};
 }
 
-int printJsonOutOfMemory(vivivu::Phase phase)
+JsonOutcome jsonOutOfMemory(vivivu::Phase phase)
 {
-    JsonWriter json(std::cout);
+    std::ostringstream text;
+    JsonWriter json(text);
     json.beginObject();
     head(json, vivivu::ParseError, phase, vivivu::outOfMemoryMessage(phase).text, {});
     failure(json, {});
     json.endObject();
     json.finish();
-    return 1;
+    return {text.str(), 1};
 }

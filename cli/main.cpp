@@ -8,6 +8,7 @@
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "scheduleexport.h"
+#include "standardoutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int UsageError = 64;
+constexpr const char *Program = "vivivu-plan";
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
@@ -44,7 +46,8 @@ Options:
                     instances, which finds a plan where the conflict-resolution
                     planner gives up, or proves that there is none
   --time-limit S    let the search planner give up after S seconds (default 10),
-                    its propagation and proofs included
+                    its propagation and proofs included; more than a day (or
+                    inf) sets no limit
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
                     planner finds a plan; on success, every frame that waits
@@ -67,7 +70,8 @@ the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
 -4 (a file could not be written); a network too large for the memory ends
-with 1. A wrong option or DIR exits with 64.
+with 1. When stdout cannot be written (a full disk, a closed stdout) a run that
+would exit with 0 exits with 4. A wrong option or DIR exits with 64.
 )";
 
 struct Options
@@ -110,7 +114,7 @@ bool parseOptions(int argc, char **argv, Options &options)
         bool valid = true;
         if (arg == "-h" || arg == "--help") {
             std::cout << Usage;
-            std::exit(0);
+            std::exit(finishStandardOutput(Program, 0));
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--explain") {
@@ -127,16 +131,16 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "--planner" && hasValue) {
             valid = parsePlanner(argv[++i], options.planner.kind);
         } else if (arg == "--schedule" && hasValue) {
-            if (!parseScheduleTarget("vivivu-plan", argv[++i], options.schedule))
+            if (!parseScheduleTarget(Program, argv[++i], options.schedule))
                 return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
-            std::cerr << "vivivu-plan: unknown argument '" << arg << "'\n\n" << Usage;
+            std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
             return false;
         }
         if (!valid) {
-            std::cerr << "vivivu-plan: invalid value '" << argv[i] << "' for " << arg << "\n\n"
+            std::cerr << Program << ": invalid value '" << argv[i] << "' for " << arg << "\n\n"
                       << Usage;
             return false;
         }
@@ -188,11 +192,14 @@ int plan(const Options &options, vivivu::Phase &phase)
                 phase = vivivu::Phase::Planning;
         },
         options.planningOnly ? vivivu::RunFrom::IntermediateFile : vivivu::RunFrom::InputFile);
-    if (options.json)
-        return printJsonOutcome(
+    if (options.json) {
+        const JsonOutcome outcome = jsonOutcome(
             result,
             report,
             {options.planningOnly, options.explain, options.planner, &options.schedule});
+        std::cout << outcome.text;
+        return outcome.status;
+    }
     const int code = result.outcome.code;
     const bool search = options.planner.kind == vivivu::PlannerKind::Search;
     if (code != 0) {
@@ -222,7 +229,7 @@ int plan(const Options &options, vivivu::Phase &phase)
         = options.explain ? vivivu::everyWarning(report) : result.outcome.warnings;
     for (const std::string &line : warnings)
         std::cerr << line << '\n';
-    return options.schedule.requested() ? exportSchedules("vivivu-plan", options.schedule) : 0;
+    return options.schedule.requested() ? exportSchedules(Program, options.schedule) : 0;
 }
 
 } // namespace
@@ -239,7 +246,7 @@ int main(int argc, char **argv)
         else
             std::filesystem::current_path(options.directory, error);
         if (error) {
-            std::cerr << "vivivu-plan: cannot work in '" << options.directory
+            std::cerr << Program << ": cannot work in '" << options.directory
                       << "': " << error.message() << '\n';
             return UsageError;
         }
@@ -250,14 +257,20 @@ int main(int argc, char **argv)
     // A network too large for this machine's memory ends as a failure of the
     // phase that ran out, like a network too large to plan at all.
     vivivu::Phase phase = vivivu::Phase::Preprocessing;
+    int status;
     try {
-        return plan(options, phase);
+        status = plan(options, phase);
     } catch (const std::bad_alloc &) {
-        if (options.json)
-            return printJsonOutOfMemory(phase);
-        const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
-        std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
-                  << " failed (-1): " << message.text << " (" << message.gloss << ")\n";
-        return 1;
+        if (options.json) {
+            const JsonOutcome outcome = jsonOutOfMemory(phase);
+            std::cout << outcome.text;
+            status = outcome.status;
+        } else {
+            const vivivu::ResultMessage message = vivivu::outOfMemoryMessage(phase);
+            std::cerr << (phase == vivivu::Phase::Preprocessing ? "preprocessing" : "planning")
+                      << " failed (-1): " << message.text << " (" << message.gloss << ")\n";
+            status = 1;
+        }
     }
+    return finishStandardOutput(Program, status);
 }

@@ -2,6 +2,7 @@
 // planning, for a switch or an end system to be configured from.
 
 #include "scheduleexport.h"
+#include "standardoutput.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,7 +29,8 @@ Options:
 On success one line goes to stdout and the exit status is 0. On failure the
 reason goes to stderr, and the exit status is 2 (no plan file), 1 (an
 unreadable plan, or a slot length of zero or less or a negative cycle) or 4 (FILE
-cannot be written). A wrong option, FILE or DIR exits with 64.
+cannot be written, or stdout cannot be written after a success). A wrong
+option, FILE or DIR exits with 64.
 )";
 
 } // namespace
@@ -41,7 +43,7 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << Usage;
-            return 0;
+            return finishStandardOutput(Program, 0);
         }
         if (arg == "-C" && i + 1 < argc) {
             directory = argv[++i];
@@ -68,5 +70,5 @@ int main(int argc, char **argv)
             return UsageError;
         }
     }
-    return exportSchedules(Program, target);
+    return finishStandardOutput(Program, exportSchedules(Program, target));
 }

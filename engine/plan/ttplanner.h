@@ -26,8 +26,8 @@ enum class PlannerKind {
 struct PlannerOptions
 {
     PlannerKind kind = PlannerKind::ConflictResolution;
-    // The search gives up after this many seconds or placements (0: a number
-    // that grows with the instances).
+    // The search gives up after this many seconds (more than a day: no time
+    // limit) or placements (0: a number that grows with the instances).
     double timeLimitSeconds = 10;
     uint64_t stepLimit = 0;
     // False: plan and check, but leave the plan file alone.

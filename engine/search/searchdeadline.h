@@ -22,11 +22,15 @@ class SearchDeadline
 public:
     using Clock = std::chrono::steady_clock;
 
+    // A limit beyond this many seconds (a day) is no limit: the search then ends
+    // by its step limit, its proofs or the cancel flag alone.
+    static constexpr double UnlimitedBeyond = 24 * 60 * 60;
+
     // `cancel`, when given, is set by another thread to end the search early.
+    // A limit of zero or less (or not a number) has passed at once.
     explicit SearchDeadline(double seconds, const std::atomic<bool> *cancel = nullptr)
         : limit(seconds)
-        , end(Clock::now()
-              + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+        , end(endAfter(seconds))
         , cancel(cancel)
     {}
 
@@ -36,6 +40,20 @@ public:
     double seconds() const { return limit; }
 
 private:
+    // Converts only what fits: a duration of more seconds than the clock's
+    // ticks can count would wrap around into the past.
+    static Clock::time_point endAfter(double seconds)
+    {
+        const Clock::time_point now = Clock::now();
+        if (!(seconds > 0))
+            return now;
+        if (seconds > UnlimitedBeyond)
+            return Clock::time_point::max();
+        return now
+               + std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double>(seconds));
+    }
+
     double limit;
     Clock::time_point end;
     const std::atomic<bool> *cancel;

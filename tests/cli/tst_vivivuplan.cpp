@@ -108,14 +108,32 @@ private:
     rlim_t bytes;
 };
 
-Run plan(const QStringList &arguments, rlim_t memory = 0)
+Run finished(QProcess &process)
 {
-    LimitedProcess process(memory);
-    process.start(QStringLiteral(VIVIVU_PLAN_PROGRAM), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+Run plan(const QStringList &arguments, rlim_t memory = 0)
+{
+    LimitedProcess process(memory);
+    process.start(QStringLiteral(VIVIVU_PLAN_PROGRAM), arguments);
+    return finished(process);
+}
+
+// The program with its stdout redirected by the shell: ">/dev/full" (every
+// write fails as on a full disk) or ">&-" (closed).
+Run planWithStdout(const QString &redirection, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                              QStringLiteral(VIVIVU_PLAN_PROGRAM)}
+                      + arguments);
+    return finished(process);
 }
 
 } // namespace
@@ -131,6 +149,8 @@ private slots:
     void planningOnly();
     void json_data();
     void json();
+    void unwritableStandardOutput_data();
+    void unwritableStandardOutput();
     void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
@@ -194,6 +214,28 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("unknown option")
         << int(Network::Multicast) << QStringList{QStringLiteral("-x")} << 64 << QString()
         << QStringLiteral("unknown argument '-x'") << false;
+    // Limits whose nanoseconds the clock cannot count, once taken for a
+    // deadline long past.
+    for (const char *limit : {"1e10", "inf"}) {
+        QTest::addRow("time limit %s: no limit", limit)
+            << int(Network::Crowded)
+            << QStringList{QStringLiteral("--planner"),
+                           QStringLiteral("search"),
+                           QStringLiteral("--time-limit"),
+                           QString::fromLatin1(limit)}
+            << 0 << QStringLiteral(" placements; longest wait in a switch: ") << QString() << true;
+    }
+    for (const char *limit : {"nan", "0", "-1", "10s", ""}) {
+        QTest::addRow("time limit '%s' refused", limit)
+            << int(Network::Crowded)
+            << QStringList{QStringLiteral("--planner"),
+                           QStringLiteral("search"),
+                           QStringLiteral("--time-limit"),
+                           QString::fromLatin1(limit)}
+            << 64 << QString()
+            << QStringLiteral("invalid value '%1' for --time-limit").arg(QLatin1String(limit))
+            << false;
+    }
     QTest::newRow("unknown option, in plain text with --json")
         << int(Network::Multicast) << QStringList{QStringLiteral("--json"), QStringLiteral("-x")}
         << 64 << QString() << QStringLiteral("unknown argument '-x'") << false;
@@ -374,6 +416,54 @@ void tst_VivivuPlan::json()
             QVERIFY2(value == member.value(),
                      qPrintable(member.key() + QLatin1String(": ") + result.out));
     }
+}
+
+void tst_VivivuPlan::unwritableStandardOutput_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<int>("network");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString full = QStringLiteral(">/dev/full");
+    const QString closed = QStringLiteral(">&-");
+    const QString json = QStringLiteral("--json");
+    const QString noSpace = QStringLiteral(
+        "vivivu-plan: cannot write to the standard output: No space left on device\n");
+    const QString noStdout
+        = QStringLiteral("vivivu-plan: cannot write to the standard output: Bad file descriptor\n");
+    QTest::newRow("summary line, full")
+        << full << int(Network::Multicast) << QStringList() << 4 << noSpace;
+    QTest::newRow("summary line, closed")
+        << closed << int(Network::Multicast) << QStringList() << 4 << noStdout;
+    QTest::newRow("JSON outcome, full")
+        << full << int(Network::Multicast) << QStringList{json} << 4 << noSpace;
+    QTest::newRow("JSON outcome, closed")
+        << closed << int(Network::Multicast) << QStringList{json} << 4 << noStdout;
+    QTest::newRow("a failure keeps its status")
+        << full << int(Network::UnknownNode) << QStringList{json} << 1 << noSpace;
+    QTest::newRow("usage") << full << int(Network::None) << QStringList{QStringLiteral("--help")}
+                           << 4 << noSpace;
+}
+
+// An outcome that never reached its reader is not a success; the plan file the
+// run wrote stays.
+void tst_VivivuPlan::unwritableStandardOutput()
+{
+    QFETCH(QString, redirection);
+    QFETCH(int, network);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+
+    ScopedWorkingDirectory wd;
+    prepare(Network(network));
+    const Run result
+        = planWithStdout(redirection, QStringList{QStringLiteral("-C"), wd.path()} + options);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.err, err);
+    QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), network == int(Network::Multicast));
 }
 
 void tst_VivivuPlan::outOfMemory()

@@ -34,11 +34,23 @@ struct Run
     QString err;
 };
 
-Run runProgram(const char *program, const QString &directory, const QStringList &arguments)
+// `redirection`, when given, is the shell's for the program's stdout:
+// ">/dev/full" (every write fails as on a full disk) or ">&-" (closed).
+Run runProgram(const char *program,
+               const QString &directory,
+               const QStringList &arguments,
+               const QString &redirection = QString())
 {
     QProcess process;
     process.setWorkingDirectory(directory);
-    process.start(QString::fromUtf8(program), arguments);
+    if (redirection.isEmpty())
+        process.start(QString::fromUtf8(program), arguments);
+    else
+        process.start(QStringLiteral("/bin/sh"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                                  QString::fromUtf8(program)}
+                          + arguments);
     process.waitForFinished(60000);
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput()),
@@ -100,6 +112,8 @@ class tst_VivivuSchedule : public QObject
 private slots:
     void run_data();
     void run();
+    void unwritableStandardOutput_data();
+    void unwritableStandardOutput();
     void bothProgramsWriteTheSameFile_data();
     void bothProgramsWriteTheSameFile();
 };
@@ -194,6 +208,49 @@ void tst_VivivuSchedule::run()
     }
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     QCOMPARE(fs::exists(root / "net/OutputXML/vsk_output.xml"), planStays);
+}
+
+void tst_VivivuSchedule::unwritableStandardOutput_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QString>("err");
+
+    const QString full = QStringLiteral(">/dev/full");
+    QTest::newRow("schedule, full")
+        << QStringLiteral("schedule") << int(Start::Planned) << QStringList{"-C", "net", "out.csv"}
+        << full
+        << "vivivu-schedule: cannot write to the standard output: No space left on device\n";
+    QTest::newRow("schedule, closed")
+        << QStringLiteral("schedule") << int(Start::Planned) << QStringList{"-C", "net", "out.csv"}
+        << QStringLiteral(">&-")
+        << "vivivu-schedule: cannot write to the standard output: Bad file descriptor\n";
+    QTest::newRow("plan --schedule, full")
+        << QStringLiteral("plan") << int(Start::Input)
+        << QStringList{"-C", "net", "--schedule", "out.csv"} << full
+        << "vivivu-plan: cannot write to the standard output: No space left on device\n";
+}
+
+// The line that says the schedules were written is lost: exit 4, though the
+// file is complete and stays with the plan.
+void tst_VivivuSchedule::unwritableStandardOutput()
+{
+    QFETCH(QString, program);
+    QFETCH(int, start);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, redirection);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    prepare(dir.path(), Start(start));
+    const fs::path root = dir.path().toStdString();
+    const Run result = runProgram(programPath(program), dir.path(), arguments, redirection);
+    QCOMPARE(result.exitCode, 4);
+    QCOMPARE(result.err, err);
+    QVERIFY(fileBytes(root / "out.csv").rfind("node,node_name,", 0) == 0);
+    QVERIFY(fs::exists(root / "net/OutputXML/vsk_output.xml"));
 }
 
 void tst_VivivuSchedule::bothProgramsWriteTheSameFile_data()

@@ -16,6 +16,7 @@
 #include "search/alldifferentbounds.h"
 #include "search/hopplacement.h"
 #include "search/overloadfinder.h"
+#include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 #include "search/searchpropagation.h"
 
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -260,6 +262,8 @@ private slots:
     void overloadAgreesWithBruteForce();
     void cheapestPlacementAgreesWithBruteForce();
     void givesUpAtTheLimits();
+    void deadlineOfALimit_data();
+    void deadlineOfALimit();
     void cancelledThroughTheFlag_data();
     void cancelledThroughTheFlag();
     void reportsProgressWhilePlacing();
@@ -661,6 +665,30 @@ void tst_SearchPlanner::givesUpAtTheLimits()
                          "search narrowed each instance along its paths, before it placed any "
                          "instance"));
     QCOMPARE(noTime.iterations, uint64_t(0));
+}
+
+void tst_SearchPlanner::deadlineOfALimit_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("passedAtOnce");
+    QTest::newRow("zero") << 0.0 << true;
+    QTest::newRow("negative") << -1.0 << true;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << true;
+    QTest::newRow("ten seconds") << 10.0 << false;
+    QTest::newRow("a day") << 86400.0 << false;
+    // More nanoseconds than the clock counts: converted as they stand, they
+    // wrapped around to a deadline long past.
+    QTest::newRow("beyond the clock's range") << 1e10 << false;
+    QTest::newRow("the largest number") << std::numeric_limits<double>::max() << false;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+}
+
+void tst_SearchPlanner::deadlineOfALimit()
+{
+    QFETCH(double, seconds);
+    QFETCH(bool, passedAtOnce);
+    const SearchDeadline deadline(seconds);
+    QCOMPARE(deadline.passed(), passedAtOnce);
 }
 
 void tst_SearchPlanner::cancelledThroughTheFlag_data()

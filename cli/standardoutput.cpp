@@ -1,0 +1,25 @@
+#include "standardoutput.h"
+
+#include "core/resultcodes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+int finishStandardOutput(const char *program, int status)
+{
+    // std::cout writes through stdout's buffer: a write that failed before
+    // leaves its error on the stream or on stdout, one that fails now on both.
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good())
+        return status;
+    std::cerr << program << ": cannot write to the standard output";
+    if (error != 0)
+        std::cerr << ": " << std::strerror(error);
+    std::cerr << '\n';
+    return status == 0 ? -vivivu::WriteError : status;
+}

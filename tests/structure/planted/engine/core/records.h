@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/records.h"
+#include "plan/planner.h"
+
+#include <vector>

@@ -1,0 +1,2 @@
+#include "../plan/planner.h"
+#include "core/records.h"

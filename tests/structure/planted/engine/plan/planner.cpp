@@ -1,0 +1,5 @@
+#include "plan/planner.h"
+#include "core/records.h"
+#include "io/reader.h"
+#include "preprocess/model.h"
+#include "search/model.h"

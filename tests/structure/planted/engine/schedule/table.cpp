@@ -1,0 +1,3 @@
+#include "schedule/table.h"
+#include "io/reader.h"
+#include <preprocess/model.h>

@@ -1,0 +1,2 @@
+#include "listform.h"
+#include "ui_listform.h"

@@ -1,0 +1,2 @@
+#include "ui_listform.h"
+#include "ui_missingform.h"

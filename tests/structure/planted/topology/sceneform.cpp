@@ -1,0 +1,2 @@
+#include "sceneform.h"
+#include "ui_sceneform.h"
