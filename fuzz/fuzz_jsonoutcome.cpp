@@ -114,7 +114,7 @@ void requireOutcome(const vivivu::PlanningRunResult &result,
     if (succeeded) {
         requireSummary(object["summary"], report, run);
         requireLines(object["warnings"],
-                     run.explain ? vivivu::waitWarnings(report.waits, 0) : result.outcome.warnings,
+                     run.explain ? vivivu::everyWarning(report) : result.outcome.warnings,
                      "the outcome has other warnings");
         if (scheduled) {
             fuzz::require(outcome.status == 0, "the schedules could not be written");
