@@ -1,6 +1,7 @@
 // vivivu-plan: plans a network from the command line, exactly as the desktop
 // program's planning run does, for scripts and CI.
 
+#include "core/replacingfile.h"
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
@@ -236,6 +237,7 @@ int plan(const Options &options, vivivu::Phase &phase)
 
 int main(int argc, char **argv)
 {
+    vivivu::failWritesBeyondFileSizeLimit();
     Options options;
     if (!parseOptions(argc, argv, options))
         return UsageError;

@@ -1,6 +1,7 @@
 // vivivu-schedule: writes the per-port schedules of an existing plan, without
 // planning, for a switch or an end system to be configured from.
 
+#include "core/replacingfile.h"
 #include "scheduleexport.h"
 #include "standardoutput.h"
 
@@ -37,6 +38,7 @@ option, FILE or DIR exits with 64.
 
 int main(int argc, char **argv)
 {
+    vivivu::failWritesBeyondFileSizeLimit();
     std::string directory;
     std::string file;
     for (int i = 1; i < argc; ++i) {

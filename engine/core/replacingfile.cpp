@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -183,6 +184,11 @@ bool replaceFileWith(const std::string &path,
         return true;
     error = file.error();
     return false;
+}
+
+void failWritesBeyondFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace vivivu

@@ -61,4 +61,9 @@ bool replaceFileWith(const std::string &path,
                      std::string &error,
                      ReplacingFile::LinkAtTarget link = ReplacingFile::LinkAtTarget::Replace);
 
+// A write beyond the process's file-size limit ends the process by default
+// (SIGXFSZ), which leaves the temporary behind and reports nothing. Called once
+// at a program's start, it makes such a write fail like a full disk instead.
+void failWritesBeyondFileSizeLimit();
+
 } // namespace vivivu

@@ -125,15 +125,22 @@ Run plan(const QStringList &arguments, rlim_t memory = 0)
 
 // The program with its stdout redirected by the shell: ">/dev/full" (every
 // write fails as on a full disk) or ">&-" (closed).
-Run planWithStdout(const QString &redirection, const QStringList &arguments)
+// Runs vivivu-plan from /bin/sh, after the shell command `before` and with
+// the redirection `after`.
+Run planInShell(const QString &before, const QString &after, const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   QStringList{QStringLiteral("-c"),
-                              QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                              before + QStringLiteral("exec \"$0\" \"$@\" ") + after,
                               QStringLiteral(VIVIVU_PLAN_PROGRAM)}
                       + arguments);
     return finished(process);
+}
+
+Run planWithStdout(const QString &redirection, const QStringList &arguments)
+{
+    return planInShell(QString(), redirection, arguments);
 }
 
 } // namespace
@@ -151,6 +158,7 @@ private slots:
     void json();
     void unwritableStandardOutput_data();
     void unwritableStandardOutput();
+    void fileSizeLimit();
     void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
@@ -464,6 +472,20 @@ void tst_VivivuPlan::unwritableStandardOutput()
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.err, err);
     QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), network == int(Network::Multicast));
+}
+
+// Under a shell's file-size limit the program is not killed: the write fails,
+// the run says so with 4, and neither a cut-off file nor a temporary stays.
+void tst_VivivuPlan::fileSizeLimit()
+{
+    ScopedWorkingDirectory wd;
+    prepare(Network::Multicast);
+    const Run result = planInShell(QStringLiteral("ulimit -f 1 && "),
+                                   QString(),
+                                   QStringList{QStringLiteral("-C"), wd.path()});
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY2(result.err.contains(QStringLiteral("File too large")), qPrintable(result.err));
+    QVERIFY(fs::is_empty("OutputXML"));
 }
 
 void tst_VivivuPlan::outOfMemory()
