@@ -61,21 +61,9 @@ void prepare(Network network)
     case Network::Crowded:
         fs::copy(std::string(VIVIVU_EXAMPLES_DIR) + "/line-tight/ResourceXML", "ResourceXML");
         return;
-    case Network::LongWait: {
-        // Switch s1 buffers one frame, the last switch four (B = 4). Flow 3
-        // takes slot 2 at s1 and flow 1 slot 1, so flow 2's frame, sent in
-        // slot 1, waits until slot 3.
-        InputFixture w;
-        w.host("h1", 1, 4).host("h2", 2, 4).host("h3", 3, 4);
-        w.switchNode("s1", 10, 1).switchNode("s2", 11, 4);
-        w.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).link("h3", 1, "s1", 3);
-        w.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h3,s1,h2"});
-        w.flow(3, 2000, 2, "h3", "[200,400]", {{"h2", "[0,600]"}});
-        w.flow(1, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
-        w.flow(2, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
-        w.write();
+    case Network::LongWait:
+        longWaitNetwork().write();
         return;
-    }
     }
     f.write();
 }
@@ -276,7 +264,7 @@ void tst_VivivuPlan::run()
         QCOMPARE(result.out.count(QLatin1Char('\n')), 1);
     if (exitCode != 64) {
         QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), planWritten);
-        QVERIFY(readWorkingFile("OutputXML/vsk_hs.xml") != "earlier");
+        QVERIFY(fileBytes("OutputXML/vsk_hs.xml") != "earlier");
     }
 }
 
@@ -291,7 +279,7 @@ void tst_VivivuPlan::planningOnly_data()
     const QString planned = QStringLiteral(
         "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations; "
         "longest wait in a switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n");
-    const std::string multicast = readWorkingFile(fixturePath("multicast/expected/vsk_hs.xml"));
+    const std::string multicast = fileBytes(fixturePath("multicast/expected/vsk_hs.xml"));
     QTest::newRow("conflict-resolution planner")
         << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
     QTest::newRow("search planner")
@@ -333,7 +321,7 @@ void tst_VivivuPlan::planningOnly()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.out.contains(out), qPrintable(result.out));
     QVERIFY2(result.err.contains(err), qPrintable(result.err));
-    QCOMPARE(readWorkingFile("OutputXML/vsk_hs.xml"), hs.toStdString());
+    QCOMPARE(fileBytes("OutputXML/vsk_hs.xml"), hs.toStdString());
     QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), exitCode == 0);
     if (exitCode == 0 && options.isEmpty()) {
         const std::string diff = firstXmlDifference(
@@ -480,9 +468,8 @@ void tst_VivivuPlan::fileSizeLimit()
 {
     ScopedWorkingDirectory wd;
     prepare(Network::Multicast);
-    const Run result = planInShell(QStringLiteral("ulimit -f 1 && "),
-                                   QString(),
-                                   QStringList{QStringLiteral("-C"), wd.path()});
+    const Run result = planInShell(
+        QStringLiteral("ulimit -f 1 && "), QString(), QStringList{QStringLiteral("-C"), wd.path()});
     QCOMPARE(result.exitCode, 4);
     QVERIFY2(result.err.contains(QStringLiteral("File too large")), qPrintable(result.err));
     QVERIFY(fs::is_empty("OutputXML"));

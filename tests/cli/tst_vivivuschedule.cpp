@@ -95,14 +95,6 @@ void prepare(const QString &directory, Start start)
     }
 }
 
-std::string fileBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 class tst_VivivuSchedule : public QObject

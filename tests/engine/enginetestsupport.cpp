@@ -1,5 +1,9 @@
 #include "enginetestsupport.h"
 
+#include <sstream>
+
+#include <fstream>
+
 #include "core/tracesink.h"
 
 #include <tinyxml2.h>
@@ -97,4 +101,17 @@ std::string firstXmlDifference(const std::string &actualFile, const std::string 
 std::string fixturePath(const std::string &relative)
 {
     return std::string(VIVIVU_FIXTURE_DIR) + "/" + relative;
+}
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFileBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
 }

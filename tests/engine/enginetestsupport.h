@@ -42,5 +42,10 @@ private:
 // first difference lies.
 std::string firstXmlDifference(const std::string &actualFile, const std::string &expectedFile);
 
+// The bytes of a file; empty when it cannot be read.
+std::string fileBytes(const std::string &path);
+// Writes the bytes as the whole file.
+void writeFileBytes(const std::string &path, const std::string &bytes);
+
 // The directory that holds the test fixtures.
 std::string fixturePath(const std::string &relative);

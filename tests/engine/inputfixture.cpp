@@ -84,10 +84,15 @@ void InputFixture::writeText(const std::string &xml)
     std::ofstream("ResourceXML/vsk_input.xml", std::ios::binary) << xml;
 }
 
-std::string readWorkingFile(const std::string &relative)
+InputFixture longWaitNetwork()
 {
-    std::ifstream in(relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    InputFixture f;
+    f.host("h1", 1, 4).host("h2", 2, 4).host("h3", 3, 4);
+    f.switchNode("s1", 10, 1).switchNode("s2", 11, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).link("h3", 1, "s1", 3);
+    f.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h3,s1,h2"});
+    f.flow(3, 2000, 2, "h3", "[200,400]", {{"h2", "[0,600]"}});
+    f.flow(1, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+    f.flow(2, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+    return f;
 }

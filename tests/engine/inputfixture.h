@@ -38,5 +38,7 @@ private:
     std::string hosts, switches, links, virtualLinks, flows;
 };
 
-// Reads a file of the current working directory; empty when it is missing.
-std::string readWorkingFile(const std::string &relative);
+// Two hosts send to a third through switch s1, which buffers one frame (the
+// last switch four, B = 4): flow 3 takes slot 2 at s1 and flow 1 slot 1, so
+// flow 2's frame, sent in slot 1, waits there until slot 3.
+InputFixture longWaitNetwork();

@@ -27,19 +27,6 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Generates a network into the working directory and plans it.
 void planGenerated(uint32_t seed, bool multicast)
 {
@@ -349,7 +336,7 @@ void tst_FileFormats::inputReaderInvertsWriter()
 {
     QFETCH(QString, text);
     ScopedWorkingDirectory cwd;
-    writeBytes("given.xml", text.toStdString());
+    writeFileBytes("given.xml", text.toStdString());
     InputFileTexts first, second;
     std::string reason;
     QCOMPARE(readInputFile("given.xml", first, reason), 0);
@@ -396,7 +383,7 @@ void tst_FileFormats::writersReplaceOnlyWhenComplete()
     if (fault == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(QString::fromStdString(path + "/inside")));
     else
-        writeBytes("file.xml", "earlier");
+        writeFileBytes("file.xml", "earlier");
     const QStringList before = entriesOf(QStringLiteral("."));
 
     std::string reason;
@@ -428,8 +415,8 @@ void tst_FileFormats::writersNeverWriteThroughALink()
 {
     QFETCH(QString, writer);
     ScopedWorkingDirectory cwd;
-    writeBytes("named.xml", "named");
-    writeBytes("other.xml", "other");
+    writeFileBytes("named.xml", "named");
+    writeFileBytes("other.xml", "other");
     QVERIFY(QFile::link(QStringLiteral("named.xml"), QStringLiteral("file.xml")));
     QVERIFY(QFile::link(QStringLiteral("other.xml"), QStringLiteral("file.xml.tmp")));
 
@@ -581,13 +568,14 @@ void tst_FileFormats::planNumbers()
         {"schedCycle", "2000"}, {"flowID", "3"}, {"txslotID", "1"}};
     texts[field] = text;
     ScopedWorkingDirectory cwd;
-    writeBytes("plan.xml",
-               "<vsk_output><schedCycle>" + texts["schedCycle"]
-                   + "</schedCycle><slotLen>200</slotLen><flows><flow><Instance><flowID>"
-                   + texts["flowID"] + "</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
-                   + "<outport>1</outport><txslotID>" + texts["txslotID"]
-                   + "</txslotID></talker><bridges/><listeners/></path_slot></Instance></flow>"
-                   + "</flows></vsk_output>");
+    writeFileBytes("plan.xml",
+                   "<vsk_output><schedCycle>" + texts["schedCycle"]
+                       + "</schedCycle><slotLen>200</slotLen><flows><flow><Instance><flowID>"
+                       + texts["flowID"]
+                       + "</flowID><seq>0</seq><path_slot><talker><nodeID>1</nodeID>"
+                       + "<outport>1</outport><txslotID>" + texts["txslotID"]
+                       + "</txslotID></talker><bridges/><listeners/></path_slot></Instance></flow>"
+                       + "</flows></vsk_output>");
     PlanFile plan;
     std::string actual;
     const int code = readPlanFile("plan.xml", plan, actual);
@@ -654,7 +642,7 @@ void tst_FileFormats::missingAndMalformed()
     QFETCH(int, result);
     ScopedWorkingDirectory cwd;
     if (!text.isNull())
-        writeBytes("file.xml", text.toStdString());
+        writeFileBytes("file.xml", text.toStdString());
     std::string reason;
     int r = 0;
     if (format == "input") {
@@ -730,7 +718,7 @@ void tst_FileFormats::intermediateFileInPieces()
     QFETCH(std::string, text);
 
     ScopedWorkingDirectory cwd;
-    writeBytes("hs.xml", text);
+    writeFileBytes("hs.xml", text);
     HsFile pieces, whole;
     std::string piecesReason, wholeReason;
     const int piecesResult = readHsFile("hs.xml", pieces, piecesReason, HsReadingMode::InPieces);
@@ -880,7 +868,7 @@ void tst_FileFormats::wellFormedness()
 
     ScopedWorkingDirectory cwd;
     for (const Reader reader : EveryReader) {
-        writeBytes("file.xml", withSnippet(reader, place, snippet));
+        writeFileBytes("file.xml", withSnippet(reader, place, snippet));
         const Reading r = readAs(reader, "file.xml");
         const std::string what = std::string(readerName(reader)) + ": " + r.reason;
         const std::string expected
@@ -937,12 +925,13 @@ void tst_FileFormats::cannotBeReadOrNotUtf8()
             QFile::remove("file.xml");
             QCOMPARE(mkfifo("file.xml", 0600), 0);
         } else if (kind == "unreadable") {
-            writeBytes("file.xml", text);
+            writeFileBytes("file.xml", text);
             QCOMPARE(chmod("file.xml", 0), 0);
         } else {
             const int unitBytes = kind.startsWith("utf-32") ? 4 : 2;
-            writeBytes("file.xml",
-                       encoded(text, unitBytes, kind.endsWith("be"), !kind.endsWith("unmarked")));
+            writeFileBytes(
+                "file.xml",
+                encoded(text, unitBytes, kind.endsWith("be"), !kind.endsWith("unmarked")));
         }
         const Reading r = readAs(reader, "file.xml");
         const std::string what = std::string(readerName(reader)) + ": " + r.reason;
@@ -963,19 +952,19 @@ void tst_FileFormats::inputKeepsOnlyTimeTriggeredFlows()
     const std::string tt = "<flowID>3</flowID><period>1000</period><vlid>1</vlid><talker><name>"
                            "\"h1\"</name><txwin>[0,200]</txwin></talker>";
     ScopedWorkingDirectory cwd;
-    writeBytes("input.xml",
-               file("<flow><type>\"RC\"</type></flow><flow><type>TT</type></flow><flow><type>"
-                    "\"TT\"</type>"
-                    + tt + "</flow><flow><type>\"BE\"</type><talker><txwin>x</txwin></talker>"
-                    + "</flow>"));
+    writeFileBytes("input.xml",
+                   file("<flow><type>\"RC\"</type></flow><flow><type>TT</type></flow><flow><type>"
+                        "\"TT\"</type>"
+                        + tt + "</flow><flow><type>\"BE\"</type><talker><txwin>x</txwin></talker>"
+                        + "</flow>"));
     InputFileTexts input;
     std::string reason;
     QCOMPARE(readInputFile("input.xml", input, reason), 0);
     QCOMPARE(input.flows.size(), size_t(1));
     QCOMPARE(input.flows[0].flowID, std::string("3"));
 
-    writeBytes("input.xml",
-               file("<flow><type>\"RC\"</type></flow><flow><type>\"TT\"</type></flow>"));
+    writeFileBytes("input.xml",
+                   file("<flow><type>\"RC\"</type></flow><flow><type>\"TT\"</type></flow>"));
     QCOMPARE(readInputFile("input.xml", input, reason), -1);
     QVERIFY2(reason.find("flow 2 has no flowID") != std::string::npos, reason.c_str());
     QVERIFY(input.flows.empty());

@@ -27,19 +27,6 @@ Q_DECLARE_METATYPE(NetworkSpec)
 
 namespace {
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Moves the bounds of about a third of the windows by up to two slots, which
 // makes empty, negative and out-of-table windows that the planning rules must
 // survive.
@@ -83,7 +70,7 @@ Outcome planWith(Plan plan)
     TraceCapture capture;
     TTPlanner planner;
     outcome.code = plan(planner);
-    outcome.plan = readFile("OutputXML/vsk_output.xml");
+    outcome.plan = fileBytes("OutputXML/vsk_output.xml");
     outcome.trace = capture.lines();
     return outcome;
 }
@@ -184,10 +171,11 @@ void tst_PlannerReference::sameAsReference()
         QVERIFY2(netgen::writeNetwork(spec, ".", nullptr, &error), error.c_str());
         if (TTPreprocessor().run() != 0)
             continue;
-        const std::string hs = readFile("OutputXML/vsk_hs.xml");
+        const std::string hs = fileBytes("OutputXML/vsk_hs.xml");
         for (uint32_t variant = 0; variant < 3; ++variant) {
             if (variant > 0)
-                writeFile("OutputXML/vsk_hs.xml", disturbWindows(hs, uint32_t(seed) * 7 + variant));
+                writeFileBytes("OutputXML/vsk_hs.xml",
+                               disturbWindows(hs, uint32_t(seed) * 7 + variant));
             const std::string diff = compareOnIntermediateFile(planned);
             const std::string where = "seed " + std::to_string(seed) + " variant "
                                       + std::to_string(variant) + ": " + diff;

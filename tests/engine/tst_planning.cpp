@@ -694,16 +694,7 @@ void tst_Planning::framesWaitingInSwitches()
 void tst_Planning::warningsOfTheRun()
 {
     ScopedWorkingDirectory wd;
-    // Switch s1 buffers one frame: flow 3 takes slot 2 there and flow 1 slot 1,
-    // so flow 2's frame, sent in slot 1, waits until slot 3.
-    InputFixture f;
-    f.host("h1", 1, 4).host("h2", 2, 4).host("h3", 3, 4);
-    f.switchNode("s1", 10, 1).switchNode("s2", 11, 4);
-    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).link("h3", 1, "s1", 3);
-    f.virtualLink(1, {"h1,s1,h2"}).virtualLink(2, {"h3,s1,h2"});
-    f.flow(3, 2000, 2, "h3", "[200,400]", {{"h2", "[0,600]"}});
-    f.flow(1, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
-    f.flow(2, 2000, 1, "h1", "[0,400]", {{"h2", "[0,2000]"}});
+    const InputFixture f = longWaitNetwork();
     // The MAC and the MTU of each of the five nodes, and the bandwidth of each
     // of the three links, that are not what they should be: 13 warnings.
     std::string text = f.text();

@@ -36,14 +36,6 @@ namespace fs = std::filesystem;
 
 enum class Network { Campus, Multicast, LongCycle, Generated };
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string planPath()
 {
     return workingPath(OutputFolder) + '/' + OutputFileName;

@@ -32,19 +32,6 @@ namespace {
 
 using Link = ReplacingFile::LinkAtTarget;
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // h1 -> s1 -> h2 with one flow: a network that plans.
 void writeSmallNetwork()
 {
@@ -109,14 +96,14 @@ void tst_WorkingFiles::failedWriteKeepsEarlierFile()
         fs::create_directories(target + "/inside");
     } else if (fault == QLatin1String("unwritable")) {
         fs::create_directory("locked");
-        writeBytes(target, "earlier");
+        writeFileBytes(target, "earlier");
         fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
         if (::access("locked", W_OK) == 0) {
             fs::permissions("locked", fs::perms::owner_all);
             QSKIP("this user writes into any folder");
         }
     } else if (fault == QLatin1String("limit")) {
-        writeBytes(target, "earlier");
+        writeFileBytes(target, "earlier");
     }
     const QString folder = QString::fromStdString(fs::path(target).parent_path().string());
     const QStringList before = entriesOf(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -167,7 +154,7 @@ void tst_WorkingFiles::linkAtTarget()
     ScopedWorkingDirectory cwd;
     fs::create_directory("sub");
     if (exists)
-        writeBytes(leadsTo, "other");
+        writeFileBytes(leadsTo, "other");
     // The link sits in a folder of its own, so that a relative name resolves
     // from there.
     fs::create_directory("links");
@@ -196,9 +183,9 @@ void tst_WorkingFiles::linkAtTarget()
 void tst_WorkingFiles::temporaryBesideTargetUntilCommit()
 {
     ScopedWorkingDirectory cwd;
-    writeBytes("out.txt", "earlier");
+    writeFileBytes("out.txt", "earlier");
     // The name a temporary file once had, planted as a link to another file.
-    writeBytes("other.txt", "other");
+    writeFileBytes("other.txt", "other");
     fs::create_symlink("other.txt", "out.txt.tmp");
     {
         ReplacingFile file("out.txt");
@@ -218,7 +205,7 @@ void tst_WorkingFiles::temporaryBesideTargetUntilCommit()
 void tst_WorkingFiles::replacementKeepsPermissions()
 {
     ScopedWorkingDirectory cwd;
-    writeBytes("private.txt", "earlier");
+    writeFileBytes("private.txt", "earlier");
     fs::permissions("private.txt", fs::perms::owner_read | fs::perms::owner_write);
     std::string error;
     QVERIFY(replaceFileWith("private.txt", "new", error));
@@ -240,7 +227,7 @@ void tst_WorkingFiles::runReplacesLinksStandingAsWorkingFiles()
     writeSmallNetwork();
     fs::create_directories("OutputXML");
     fs::create_directories("elsewhere");
-    writeBytes("elsewhere/earlier.xml", "earlier plan");
+    writeFileBytes("elsewhere/earlier.xml", "earlier plan");
     fs::create_symlink(fs::absolute("elsewhere/earlier.xml"), "OutputXML/vsk_hs.xml");
     fs::create_symlink(fs::absolute("elsewhere/plan.xml"), "OutputXML/vsk_output.xml");
 
