@@ -1,5 +1,6 @@
 #include "planningoutcomebox.h"
 
+#include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "prompts.h"
@@ -37,6 +38,38 @@ QString instancesLine(const vivivu::FailureRecord &failure)
     if (failure.instances.size() > InstancesShown)
         line += QStringLiteral("，…（共 %1 个）").arg(failure.instances.size());
     return line;
+}
+
+// A frame that waits longer in a switch than the switch can buffer: the switch
+// by the name the input gives it, by its number after a run from an
+// intermediate file. One pass of arg(), so that a name holding "%1" stays as
+// it is.
+QString frameWaitLine(const vivivu::FrameWait &wait)
+{
+    const QString where = wait.nodeName.empty()
+                              ? QStringLiteral("交换机节点 %1").arg(wait.node)
+                              : QStringLiteral("交换机 ")
+                                    + QString::fromStdString(vivivu::shortenedText(
+                                        wait.nodeName, vivivu::QuotedCharacters));
+    return QStringLiteral("流 %1 序号 %2 在%3 端口 %4 等待 %5 个时隙，超过其缓冲数 %6")
+        .arg(QString::number(wait.flowID),
+             QString::number(wait.seq),
+             where,
+             QString::number(wait.outport),
+             QString::number(wait.slotCount),
+             QString::number(wait.buffernum));
+}
+
+// The outcome's frame waits, in the order and with the cut of its warnings.
+QStringList frameWaitLines(const vivivu::WaitWarnings &waits)
+{
+    QStringList lines;
+    for (const vivivu::FrameWait &wait : waits.frames)
+        lines << frameWaitLine(wait);
+    if (waits.others > 0)
+        lines
+            << QStringLiteral("…及其他 %1 个帧在交换机中等待的时隙超过其缓冲数").arg(waits.others);
+    return lines;
 }
 
 // What the search planner's failed trial adds to the details: its proof, or
@@ -90,8 +123,9 @@ int showOutcome(const vivivu::PlanningRunResult &result,
         details << QString::fromStdString(outcome.reason);
     if (isProof(outcome.failure.kind) && !outcome.failure.instances.empty())
         details << instancesLine(outcome.failure);
-    for (const std::string &warning : outcome.warnings)
+    for (const std::string &warning : vivivu::inputFieldWarnings(outcome))
         details << QString::fromStdString(warning);
+    details << frameWaitLines(outcome.frameWaits);
     const bool planOffered = trial && trial->outcome.code == vivivu::Success && trial->writePlan;
     if (trial && !planOffered)
         details << trialFailureLines(*trial);

@@ -2,9 +2,11 @@
 
 // The message boxes that end a planning run of the desktop program: one per
 // result code of the phase that ran last, with the reason and warnings behind
-// "Show Details...". After the conflict-resolution planner's failure the box
-// also tells what the search planner's trial found: its plan, offered by a
-// second button, or its proof that there is none.
+// "Show Details..." (the input's field warnings as the engine words them, the
+// frames that wait too long in a switch in Chinese, the switch by its name).
+// After the conflict-resolution planner's failure the box also tells what the
+// search planner's trial found: its plan, offered by a second button, or its
+// proof that there is none.
 
 #include "plan/planningrun.h"
 

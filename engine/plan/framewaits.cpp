@@ -3,6 +3,7 @@
 #include "core/reasonwording.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 
 namespace vivivu {
@@ -24,7 +25,8 @@ FrameWaits frameWaits(const std::vector<TTStreamInstance> &planned)
                                      bridge.nodeID,
                                      bridge.outport,
                                      int64_t(bridge.txSlot) - bridge.rxSlot,
-                                     bridge.buffernum};
+                                     bridge.buffernum,
+                                     {}};
                 if (!waits.longest || wait.slotCount > waits.longest->slotCount)
                     waits.longest = wait;
                 if (wait.slotCount > wait.buffernum)
@@ -62,17 +64,26 @@ std::string beyondBufferText(const FrameWait &wait)
            + std::to_string(wait.buffernum);
 }
 
-std::vector<std::string> waitWarnings(const FrameWaits &waits, size_t lines)
+WaitWarnings firstWaitWarnings(const FrameWaits &waits, size_t lines)
 {
-    std::vector<std::string> warnings;
     const size_t shown
         = lines == 0 ? waits.beyondBuffer.size() : std::min(lines, waits.beyondBuffer.size());
-    for (size_t k = 0; k < shown; ++k)
-        warnings.push_back("warning: " + beyondBufferText(waits.beyondBuffer[k]));
-    if (shown < waits.beyondBuffer.size())
-        warnings.push_back("warning: ... and " + std::to_string(waits.beyondBuffer.size() - shown)
-                           + " more frames wait longer than their switch's buffernum");
+    WaitWarnings warnings;
+    warnings.frames.assign(waits.beyondBuffer.begin(),
+                           waits.beyondBuffer.begin() + std::ptrdiff_t(shown));
+    warnings.others = waits.beyondBuffer.size() - shown;
     return warnings;
+}
+
+std::vector<std::string> waitWarningLines(const WaitWarnings &warnings)
+{
+    std::vector<std::string> lines;
+    for (const FrameWait &wait : warnings.frames)
+        lines.push_back("warning: " + beyondBufferText(wait));
+    if (warnings.others > 0)
+        lines.push_back("warning: ... and " + std::to_string(warnings.others)
+                        + " more frames wait longer than their switch's buffernum");
+    return lines;
 }
 
 } // namespace vivivu

@@ -25,6 +25,9 @@ struct FrameWait
     uint16_t outport = 0;
     int64_t slotCount = 0;
     uint16_t buffernum = 0; // the switch's, as the intermediate file gives it
+    // The switch's name as the input file gives it; empty when the run read no
+    // input file (a run from an intermediate file).
+    std::string nodeName;
 };
 
 struct FrameWaits
@@ -42,9 +45,18 @@ std::string longestWaitText(const FrameWait &wait);
 // "flow 2 seq 0 waits 3 slots in switch node 10 port 2, whose buffernum is 1"
 std::string beyondBufferText(const FrameWait &wait);
 
-// The warning lines of a plan ("warning: " and a frame that waits longer than
-// its switch's buffernum): at most `lines` frames (0: all), then a count of the
-// others.
-std::vector<std::string> waitWarnings(const FrameWaits &waits, size_t lines);
+// What a list of warnings tells of the frames that wait longer than their
+// switch's buffernum: the first ones, in plan order, and how many others do.
+struct WaitWarnings
+{
+    std::vector<FrameWait> frames;
+    size_t others = 0;
+};
+
+// At most the first `lines` frames that wait too long (0: all of them).
+WaitWarnings firstWaitWarnings(const FrameWaits &waits, size_t lines);
+
+// Their warning lines: "warning: " and each frame, then a count of the others.
+std::vector<std::string> waitWarningLines(const WaitWarnings &warnings);
 
 } // namespace vivivu

@@ -6,8 +6,11 @@
 #include "preprocess/inputpositions.h"
 #include "preprocess/ttpreprocessor.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vivivu {
@@ -21,7 +24,39 @@ std::vector<std::string> joined(std::vector<std::string> first,
     return first;
 }
 
+// The switches' names by node identifier, as preprocessing read them.
+using SwitchNames = std::unordered_map<uint16_t, std::string>;
+
+// The outcome of a phase that wrote a plan: preprocessing's warnings, then
+// the lines of the first frames that wait too long, which it also carries as
+// records with their switches' names.
+PhaseOutcome planOutcome(int code,
+                         std::string reason,
+                         const std::vector<std::string> &inputWarnings,
+                         const FrameWaits &waits,
+                         const SwitchNames &names)
+{
+    WaitWarnings frameWaits = firstWaitWarnings(waits, WarningLines);
+    for (FrameWait &wait : frameWaits.frames) {
+        const auto named = names.find(wait.node);
+        if (named != names.end())
+            wait.nodeName = named->second;
+    }
+    PhaseOutcome outcome(
+        code, std::move(reason), joined(inputWarnings, waitWarningLines(frameWaits)));
+    outcome.frameWaits = std::move(frameWaits);
+    return outcome;
+}
+
 } // namespace
+
+std::vector<std::string> inputFieldWarnings(const PhaseOutcome &outcome)
+{
+    const size_t waitLines = waitWarningLines(outcome.frameWaits).size();
+    const size_t fieldLines
+        = outcome.warnings.size() - std::min(waitLines, outcome.warnings.size());
+    return {outcome.warnings.begin(), outcome.warnings.begin() + std::ptrdiff_t(fieldLines)};
+}
 
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report)
 {
@@ -32,8 +67,11 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
     // Preprocessing's warning lines, for the outcomes of planning and of a
     // search trial's plan after it; none in a run from an intermediate file.
     const auto inputWarnings = std::make_shared<std::vector<std::string>>();
-    phases.preprocess = [report, input, inputWarnings]() -> PhaseOutcome {
+    // Preprocessing's switch names, kept as long as its warnings.
+    const auto switchNames = std::make_shared<SwitchNames>();
+    phases.preprocess = [report, input, inputWarnings, switchNames]() -> PhaseOutcome {
         input->reset();
+        switchNames->clear();
         TTPreprocessor pre;
         const int code = pre.run();
         if (report) {
@@ -42,14 +80,17 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->clusterCycle = pre.clusterCycle;
             report->inputWarnings = pre.warnings;
         }
-        if (code == Success)
+        if (code == Success) {
             input->emplace(pre.hosts, pre.switches, std::move(pre.topologyIndex));
+            for (SwitchInfo &sw : pre.switches)
+                switchNames->emplace(sw.nodeID, std::move(sw.switchname));
+        }
         *inputWarnings = firstFieldWarnings(pre.warnings, WarningLines);
         PhaseOutcome outcome(code, pre.reason, *inputWarnings);
         outcome.failure = std::move(pre.failure);
         return outcome;
     };
-    phases.plan = [options, report, input, inputWarnings]() -> PhaseOutcome {
+    phases.plan = [options, report, input, inputWarnings, switchNames]() -> PhaseOutcome {
         TTPlanner planner;
         planner.options = options;
         const int code = planner.run();
@@ -66,9 +107,8 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->explanation = planner.explanation;
             report->waits = planner.waits;
         }
-        PhaseOutcome outcome(code,
-                             planner.reason,
-                             joined(*inputWarnings, waitWarnings(planner.waits, WarningLines)));
+        PhaseOutcome outcome
+            = planOutcome(code, planner.reason, *inputWarnings, planner.waits, *switchNames);
         outcome.failure = std::move(planner.failure);
         outcome.cancelled = planner.cancelled;
         if (*input)
@@ -76,7 +116,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         input->reset();
         return outcome;
     };
-    phases.trySearch = [options, inputWarnings]() -> SearchTrial {
+    phases.trySearch = [options, inputWarnings, switchNames]() -> SearchTrial {
         const auto planner = std::make_shared<TTPlanner>();
         planner->options = options;
         planner->options.kind = PlannerKind::Search;
@@ -88,11 +128,10 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         trial.outcome.cancelled = planner->cancelled;
         trial.explanation = planner->explanation;
         if (trial.outcome.code == Success)
-            trial.writePlan = [planner, inputWarnings]() -> PhaseOutcome {
+            trial.writePlan = [planner, inputWarnings, switchNames]() -> PhaseOutcome {
                 const int code = writeOutputXml(*planner);
-                return {code,
-                        planner->reason,
-                        joined(*inputWarnings, waitWarnings(planner->waits, WarningLines))};
+                return planOutcome(
+                    code, planner->reason, *inputWarnings, planner->waits, *switchNames);
             };
         return trial;
     };
@@ -101,7 +140,7 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
 
 std::vector<std::string> everyWarning(const PlanningReport &report)
 {
-    return joined(report.inputWarnings, waitWarnings(report.waits, 0));
+    return joined(report.inputWarnings, waitWarningLines(firstWaitWarnings(report.waits, 0)));
 }
 
 PlanningRunResult

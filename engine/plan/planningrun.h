@@ -33,6 +33,10 @@ struct PhaseOutcome
     // input that preprocessing read as 0, then the frames of a plan that wait
     // longer than a switch can buffer.
     std::vector<std::string> warnings;
+    // Those frames as records, for a caller that words them itself: the ones
+    // whose lines end `warnings`, their switches named after the input file
+    // whenever the run read one.
+    WaitWarnings frameWaits;
     // A failure of -3 as a record. From the engine's phases its positions are
     // resolved against the input file whenever the run read one: always for
     // preprocessing's, and for planning's after a run from the input file (not
@@ -45,6 +49,10 @@ struct PhaseOutcome
 // The warning lines a phase reports of each kind: the first fields read as 0,
 // the first frames that wait too long.
 constexpr size_t WarningLines = 10;
+
+// The lines of the outcome's warnings that come before those of its frame
+// waits: the input's fields read as 0.
+std::vector<std::string> inputFieldWarnings(const PhaseOutcome &outcome);
 
 using EnginePhase = std::function<PhaseOutcome()>;
 
@@ -93,7 +101,8 @@ struct PlanningReport
 // The engine's two phases, each a fresh object run over the working files;
 // `report`, when given, receives what they found. Planning's outcome, and that
 // of writing the plan of a search trial, carry preprocessing's warnings before
-// their own.
+// their own, and name the switches of their frame waits as preprocessing read
+// them.
 PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report = nullptr);
 
 // Every warning of a successful run, for a caller that asks for all of them:

@@ -2,7 +2,8 @@
 // status text, no file of an earlier run survives a run, a second start during a
 // run is ignored, a long run shows a progress dialog whose Cancel stops a
 // search, a failure of the drawn network is described and the search
-// planner's trial offered, and the real engine runs through the main window.
+// planner's trial offered, the frames that wait too long are worded in
+// Chinese, and the real engine runs through the main window.
 
 #include "apptestsupport.h"
 #include "core/resultcodes.h"
@@ -87,6 +88,44 @@ const QString MinimalInput
 </vsk_input>
 )");
 
+// Two talkers whose frames meet in SW1, which buffers one: a frame of flow 2
+// waits two slots there.
+const QString WaitingInput
+    = QStringLiteral(R"(<vsk_input xmlns="urn:ietf:params:xml:ns:yang:vsk_input">
+<topology>
+<hosts>
+<host><hostname>"H1"</hostname><nodeID>1</nodeID><opts><MAC>"00:00:00:00:00:01"</MAC><MTU>1500</MTU><buffernum>4</buffernum></opts></host>
+<host><hostname>"H2"</hostname><nodeID>2</nodeID><opts><MAC>"00:00:00:00:00:02"</MAC><MTU>1500</MTU><buffernum>4</buffernum></opts></host>
+<host><hostname>"H3"</hostname><nodeID>3</nodeID><opts><MAC>"00:00:00:00:00:03"</MAC><MTU>1500</MTU><buffernum>4</buffernum></opts></host>
+</hosts>
+<switches>
+<switch><switchname>"SW1"</switchname><nodeID>10</nodeID><opts><MAC>"00:00:00:00:00:0A"</MAC><portnum>8</portnum><MTU>1500</MTU><buffernum>1</buffernum></opts></switch>
+<switch><switchname>"SW2"</switchname><nodeID>11</nodeID><opts><MAC>"00:00:00:00:00:0B"</MAC><portnum>8</portnum><MTU>1500</MTU><buffernum>4</buffernum></opts></switch>
+</switches>
+<links>
+<link><srcnode>"H1"</srcnode><dstnode>"SW1"</dstnode><srcport>1</srcport><dstport>1</dstport><opts><bandwidth>1000</bandwidth></opts></link>
+<link><srcnode>"SW1"</srcnode><dstnode>"H2"</dstnode><srcport>2</srcport><dstport>1</dstport><opts><bandwidth>1000</bandwidth></opts></link>
+<link><srcnode>"H3"</srcnode><dstnode>"SW1"</dstnode><srcport>1</srcport><dstport>3</dstport><opts><bandwidth>1000</bandwidth></opts></link>
+</links>
+</topology>
+<virtuallinks>
+<virtuallink><vlid>1</vlid><datapath>"H1,SW1,H2"</datapath></virtuallink>
+<virtuallink><vlid>2</vlid><datapath>"H3,SW1,H2"</datapath></virtuallink>
+</virtuallinks>
+<flows>
+<flow><type>"TT"</type><flowID>3</flowID><period>2000</period><size>64</size><vlid>2</vlid><talker><name>"H3"</name><txwin>[200,400]</txwin></talker><listeners><listener><name>"H2"</name><rxwin>[0,600]</rxwin></listener></listeners></flow>
+<flow><type>"TT"</type><flowID>1</flowID><period>2000</period><size>64</size><vlid>1</vlid><talker><name>"H1"</name><txwin>[0,400]</txwin></talker><listeners><listener><name>"H2"</name><rxwin>[0,2000]</rxwin></listener></listeners></flow>
+<flow><type>"TT"</type><flowID>2</flowID><period>2000</period><size>64</size><vlid>1</vlid><talker><name>"H1"</name><txwin>[0,400]</txwin></talker><listeners><listener><name>"H2"</name><rxwin>[0,2000]</rxwin></listener></listeners></flow>
+</flows>
+</vsk_input>
+)");
+
+// A wait beyond a buffer of 4.
+vivivu::FrameWait frameWait(uint16_t flowID, const std::string &nodeName)
+{
+    return {flowID, 0, 10, 2, 5, 4, nodeName};
+}
+
 // A driver whose runs all use `phases`, whatever the options.
 PlanningDriver::PhaseFactory fixed(const vivivu::PlanningPhases &phases)
 {
@@ -106,6 +145,7 @@ vivivu::PhaseOutcome noFreeSlot()
 } // namespace
 
 Q_DECLARE_METATYPE(OutcomeRow)
+Q_DECLARE_METATYPE(std::vector<vivivu::FrameWait>)
 
 class TestPlanningDriver : public QObject
 {
@@ -448,6 +488,81 @@ private slots:
         QCOMPARE(described.size(), 1);
     }
 
+    // The success box gives the input's field warnings as they are and the
+    // frames that wait too long in Chinese, with the cut of the warnings,
+    // after a planning run and after writing the search trial's plan alike.
+    void frameWaitsInTheSuccessBox_data()
+    {
+        QTest::addColumn<QStringList>("fieldWarnings");
+        QTest::addColumn<std::vector<vivivu::FrameWait>>("frames");
+        QTest::addColumn<int>("others");
+        QTest::addColumn<QString>("details");
+        const QString fieldWarning
+            = QStringLiteral("warning: MTU \"15OO\" of host \"h1\" is not a decimal number: "
+                             "read as 0");
+        const QString sw2
+            = QStringLiteral("流 3 序号 0 在交换机 sw2 端口 2 等待 5 个时隙，超过其缓冲数 4");
+        QTest::newRow("named switch after a field warning")
+            << QStringList{fieldWarning} << std::vector<vivivu::FrameWait>{frameWait(3, "sw2")} << 0
+            << fieldWarning + '\n' + sw2;
+        QTest::newRow("run from an intermediate file")
+            << QStringList() << std::vector<vivivu::FrameWait>{frameWait(3, {})} << 0
+            << QStringLiteral("流 3 序号 0 在交换机节点 10 端口 2 等待 5 个时隙，超过其缓冲数 4");
+        QTest::newRow("name that looks like a placeholder")
+            << QStringList() << std::vector<vivivu::FrameWait>{frameWait(3, "sw%2")} << 0
+            << QStringLiteral("流 3 序号 0 在交换机 sw%2 端口 2 等待 5 个时隙，超过其缓冲数 4");
+        QTest::newRow("more frames than are shown")
+            << QStringList{fieldWarning}
+            << std::vector<vivivu::FrameWait>{frameWait(3, "sw2"), frameWait(4, "sw2")} << 7
+            << fieldWarning + '\n' + sw2 + '\n'
+                   + QStringLiteral(
+                       "流 4 序号 0 在交换机 sw2 端口 2 等待 5 个时隙，超过其缓冲数 4\n"
+                       "…及其他 7 个帧在交换机中等待的时隙超过其缓冲数");
+        QTest::newRow("only field warnings")
+            << QStringList{fieldWarning} << std::vector<vivivu::FrameWait>() << 0 << fieldWarning;
+    }
+
+    void frameWaitsInTheSuccessBox()
+    {
+        QFETCH(QStringList, fieldWarnings);
+        QFETCH(std::vector<vivivu::FrameWait>, frames);
+        QFETCH(int, others);
+        QFETCH(QString, details);
+        // As the engine's phases make it: the English lines of both kinds in
+        // `warnings`, the frames beside them.
+        vivivu::PhaseOutcome planned;
+        for (const QString &line : fieldWarnings)
+            planned.warnings.push_back(line.toStdString());
+        planned.frameWaits = {frames, size_t(others)};
+        for (const std::string &line : vivivu::waitWarningLines(planned.frameWaits))
+            planned.warnings.push_back(line);
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        QStatusBar statusBar;
+
+        PlanningDriver driver(
+            fixed({[] { return vivivu::PhaseOutcome{}; }, [planned] { return planned; }, {}}));
+        QCOMPARE(driver.run(statusBar, {}), 0);
+        QCOMPARE(boxes.texts(), QStringList{Planning + "|规划成功"});
+        QCOMPARE(boxes.messages().first().details, details);
+
+        // The search planner's plan, written after conflict resolution failed.
+        boxes.clear();
+        boxes.chooseAction = true;
+        PlanningDriver searching(fixed({[] { return vivivu::PhaseOutcome{}; },
+                                        [] { return noFreeSlot(); },
+                                        [planned] {
+                                            vivivu::SearchTrial trial;
+                                            trial.writePlan = [planned] {
+                                                return planned;
+                                            };
+                                            return trial;
+                                        }}));
+        QCOMPARE(searching.run(statusBar, {}), 0);
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(boxes.messages().last().details, details);
+    }
+
     void realEngine_data()
     {
         QTest::addColumn<QString>("input"); // null: no ResourceXML folder
@@ -461,6 +576,9 @@ private slots:
             << MinimalInput.arg(QStringLiteral("H1,SW9,H2")) << -1
             << "vsk_input.xml文件解析错误，请检查文件格式"
             << "SW9";
+        QTest::newRow("frame waiting longer than its switch buffers")
+            << WaitingInput << 0 << "规划成功"
+            << "流 2 序号 0 在交换机 SW1 端口 2 等待 2 个时隙，超过其缓冲数 1";
         QTest::newRow("no input folder")
             << QString() << -2 << "找不到vsk_input.xml文件" << QString();
     }

@@ -678,19 +678,26 @@ void tst_Planning::framesWaitingInSwitches()
     QCOMPARE(
         beyondBufferText(waits.beyondBuffer.front()),
         std::string("flow 2 seq 0 waits 2 slots in switch node 10 port 2, whose buffernum is 1"));
-    const std::vector<std::string> shown = waitWarnings(waits, 10);
+    const WaitWarnings first = firstWaitWarnings(waits, 10);
+    QCOMPARE(first.frames.size(), size_t(10));
+    QCOMPARE(first.frames.back().flowID, uint16_t(11));
+    QCOMPARE(first.others, size_t(1));
+    const std::vector<std::string> shown = waitWarningLines(first);
     QCOMPARE(shown.size(), size_t(11));
     QCOMPARE(shown.back(),
              std::string("warning: ... and 1 more frames wait longer than their switch's "
                          "buffernum"));
-    QCOMPARE(waitWarnings(waits, 0).size(), size_t(11));
+    const WaitWarnings all = firstWaitWarnings(waits, 0);
+    QCOMPARE(all.others, size_t(0));
+    QCOMPARE(waitWarningLines(all).size(), size_t(11));
     QVERIFY(!frameWaits({}).longest);
 }
 
 // A run's outcome gives the fields preprocessing read as 0 before the frames
-// that wait too long, each kind cut after its first lines; the report keeps
+// that wait too long, each kind cut after its first lines, and those frames
+// as records with their switch named as the input names it; the report keeps
 // them all, and a plan of the search planner written after the run keeps them
-// too.
+// too. A run from the intermediate file knows no names.
 void tst_Planning::warningsOfTheRun()
 {
     ScopedWorkingDirectory wd;
@@ -726,8 +733,15 @@ void tst_Planning::warningsOfTheRun()
                          "a decimal number: read as 0"));
     std::vector<std::string> expected(input.begin(), input.begin() + WarningLines);
     expected.push_back("warning: ... and 3 more warnings of the input file's fields");
+    const std::vector<std::string> fields = expected;
     expected.push_back(waits);
     QCOMPARE(run.outcome.warnings, expected);
+    QCOMPARE(inputFieldWarnings(run.outcome), fields);
+    QCOMPARE(run.outcome.frameWaits.frames.size(), size_t(1));
+    QCOMPARE(run.outcome.frameWaits.others, size_t(0));
+    const FrameWait &wait = run.outcome.frameWaits.frames.front();
+    QCOMPARE(beyondBufferText(wait), waits.substr(std::string("warning: ").size()));
+    QCOMPARE(wait.nodeName, std::string("s1"));
     std::vector<std::string> every = input;
     every.push_back(waits);
     QCOMPARE(everyWarning(report), every);
@@ -739,6 +753,17 @@ void tst_Planning::warningsOfTheRun()
     QVERIFY(written.warnings.size() > WarningLines);
     QVERIFY(std::equal(
         expected.begin(), expected.begin() + WarningLines + 1, written.warnings.begin()));
+    QCOMPARE(inputFieldWarnings(written), fields);
+    QVERIFY(!written.frameWaits.frames.empty());
+    for (const FrameWait &frame : written.frameWaits.frames)
+        QCOMPARE(frame.nodeName, std::string("s1"));
+
+    const PlanningRunResult fromHs
+        = runPlanning(enginePhases(PlannerOptions()), {}, RunFrom::IntermediateFile);
+    QCOMPARE(fromHs.outcome.warnings, std::vector<std::string>{waits});
+    QVERIFY(inputFieldWarnings(fromHs.outcome).empty());
+    QCOMPARE(fromHs.outcome.frameWaits.frames.size(), size_t(1));
+    QCOMPARE(fromHs.outcome.frameWaits.frames.front().nodeName, std::string());
 }
 
 QTEST_GUILESS_MAIN(tst_Planning)
