@@ -202,7 +202,9 @@ double reopenProject()
 }
 
 // A large project opened into an editor fresh from start, its tables shown and
-// empty, as the main window is when it opens its first project.
+// empty, as the main window is when it opens its first project: timed until
+// the window answers again, the events the open left behind handled (layouts,
+// deletions) and both tables drawn.
 double openLargeProject(ProjectSize size, const char *what)
 {
     QTemporaryDir dir;
@@ -214,8 +216,16 @@ double openLargeProject(ProjectSize size, const char *what)
     }
     ProjectEditor editor;
     editor.showTables();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return timedOpen(editor, path, what, size);
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    const double openMs = timedOpen(editor, path, what, size);
+    QCoreApplication::processEvents();
+    editor.vLinePanel->repaint();
+    editor.flowPanel->repaint();
+    const double ms = elapsedMs(timer);
+    std::fprintf(stderr, "%s: %.0f ms of it in the open itself\n", what, openMs);
+    return ms;
 }
 
 // Runs in a temporary working directory.
