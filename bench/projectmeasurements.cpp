@@ -275,6 +275,13 @@ double writeIntermediate()
 
 } // namespace
 
+bool writeLargeFlowProject(const QString &path)
+{
+    ProjectEditor source;
+    source.fill(ManyFlows);
+    return ProjectWorkflow::writeProject(path, source.workflow.projectData(), nullptr);
+}
+
 QVector<ViewMeasurement> projectMeasurements()
 {
     return {
