@@ -2,7 +2,9 @@
 // virtual links (talker host, switch, listener host along grid links) and
 // 2,000 flows, four per virtual link. Saving and opening it, and the input
 // generation of the planning entry beside the engine's writing of the
-// intermediate file for the same network.
+// intermediate file for the same network. Two large projects on the same grid
+// are opened into shown tables: 100,000 flows over the 500 virtual links, and
+// 10,000 virtual links (the grid's paths over and over) with a flow each.
 
 #include "viewmeasurement.h"
 
@@ -29,8 +31,16 @@
 
 namespace {
 
-const int VLineCount = 500;
-const int FlowsPerVLine = 4;
+// How many virtual links a project has and how many flows each of them carries.
+struct ProjectSize
+{
+    int vLines;
+    int flowsPerVLine;
+};
+
+const ProjectSize RealSize{500, 4};
+const ProjectSize ManyFlows{500, 200};
+const ProjectSize ManyVLines{10000, 1};
 
 double elapsedMs(const QElapsedTimer &timer)
 {
@@ -40,7 +50,8 @@ double elapsedMs(const QElapsedTimer &timer)
 // Paths along grid links through the switches (every fifth node): from the
 // host right of a switch to the one left of it and back, and from the host
 // right of it down through the switch below to the host right of that one.
-QList<FileVLineInfo> gridVLines()
+// Beyond the grid's paths the virtual links take them again from the first.
+QList<FileVLineInfo> gridVLines(int count)
 {
     QList<QList<int>> paths;
     for (int s = 0; s < NodeCount; s += 5) {
@@ -52,21 +63,22 @@ QList<FileVLineInfo> gridVLines()
             paths.append({s + 1, s, s + Columns, s + Columns + 1});
     }
     QList<FileVLineInfo> vLines;
-    for (int i = 0; i < VLineCount && i < paths.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         QStringList names;
-        for (int node : paths[i])
+        for (int node : paths[i % paths.size()])
             names.append(gridNodeName(node));
         vLines.append({QString::number(i + 1), {names}});
     }
     return vLines;
 }
 
-QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines)
+// Periods of 1000 us doubled up to 8000 us, in turn.
+QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines, int flowsPerVLine)
 {
     QList<FlowInfo> flows;
     for (const FileVLineInfo &vLine : vLines) {
-        for (int k = 0; k < FlowsPerVLine; ++k) {
-            const int period = 1000 << k;
+        for (int k = 0; k < flowsPerVLine; ++k) {
+            const int period = 1000 << (k % 4);
             FlowInfo flow;
             flow.flowType = QStringLiteral("TT");
             flow.flowId = QString::number(flows.size() + 1);
@@ -99,21 +111,32 @@ struct ProjectEditor
                }})
     {}
 
-    void fill()
+    void fill(ProjectSize size = RealSize)
     {
         QList<FileNodeInfo> nodes = gridNodes();
         for (FileNodeInfo &node : nodes)
             node.bufferNum = QStringLiteral("4");
         window.getScence()->buildByProjectFile(nodes, gridLinks());
-        const QList<FileVLineInfo> vLines = gridVLines();
+        const QList<FileVLineInfo> vLines = gridVLines(size.vLines);
         vLinkFlow.addVLineItemByProjectFile(vLines);
-        vLinkFlow.addFlowItemByProjectFile(gridFlows(vLines));
+        vLinkFlow.addFlowItemByProjectFile(gridFlows(vLines, size.flowsPerVLine));
+    }
+
+    // Both tables made and shown, as the main window shows its docks.
+    void showTables()
+    {
+        vLinePanel.reset(vLinkFlow.createVLinePanel());
+        flowPanel.reset(vLinkFlow.createFlowPanel());
+        vLinePanel->show();
+        flowPanel->show();
     }
 
     TopologyWindow window;
     VLinkFlowLists lists;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
+    std::unique_ptr<QWidget> vLinePanel;
+    std::unique_ptr<QWidget> flowPanel;
 };
 
 double saveProject()
@@ -134,7 +157,8 @@ double saveProject()
 // Opens the project at `path` in the editor as the user does, timed until the
 // widgets the tables let go of are gone (the event loop deletes them right
 // after the open); `what` names the measurement when the lists did not load.
-double timedOpen(ProjectEditor &editor, const QString &path, const char *what)
+double
+timedOpen(ProjectEditor &editor, const QString &path, const char *what, ProjectSize size = RealSize)
 {
     Prompts::setFileDialogHandler([&path](const FileDialogRequest &) { return path; });
     QElapsedTimer timer;
@@ -143,8 +167,8 @@ double timedOpen(ProjectEditor &editor, const QString &path, const char *what)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double ms = elapsedMs(timer);
     Prompts::setFileDialogHandler({});
-    if (editor.lists.flowInfoList().size() != VLineCount * FlowsPerVLine
-        || editor.lists.vLineInfoList().size() != VLineCount)
+    if (editor.lists.flowInfoList().size() != size.vLines * size.flowsPerVLine
+        || editor.lists.vLineInfoList().size() != size.vLines)
         std::fprintf(stderr, "%s: the lists were not loaded\n", what);
     return ms;
 }
@@ -172,12 +196,36 @@ double reopenProject()
     ProjectEditor editor;
     editor.fill();
     ProjectWorkflow::writeProject(path, editor.workflow.projectData(), nullptr);
-    std::unique_ptr<QWidget> vLinePanel(editor.vLinkFlow.createVLinePanel());
-    std::unique_ptr<QWidget> flowPanel(editor.vLinkFlow.createFlowPanel());
-    vLinePanel->show();
-    flowPanel->show();
+    editor.showTables();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return timedOpen(editor, path, "project-reopen");
+}
+
+// A large project opened into an editor fresh from start, its tables shown and
+// empty, as the main window is when it opens its first project: timed until
+// the window answers again, the events the open left behind handled (layouts,
+// deletions) and both tables drawn.
+double openLargeProject(ProjectSize size, const char *what)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.rypro"));
+    {
+        ProjectEditor source;
+        source.fill(size);
+        ProjectWorkflow::writeProject(path, source.workflow.projectData(), nullptr);
+    }
+    ProjectEditor editor;
+    editor.showTables();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    const double openMs = timedOpen(editor, path, what, size);
+    QCoreApplication::processEvents();
+    editor.vLinePanel->repaint();
+    editor.flowPanel->repaint();
+    const double ms = elapsedMs(timer);
+    std::fprintf(stderr, "%s: %.0f ms of it in the open itself\n", what, openMs);
+    return ms;
 }
 
 // Runs in a temporary working directory.
@@ -227,12 +275,27 @@ double writeIntermediate()
 
 } // namespace
 
+bool writeLargeFlowProject(const QString &path)
+{
+    ProjectEditor source;
+    source.fill(ManyFlows);
+    return ProjectWorkflow::writeProject(path, source.workflow.projectData(), nullptr);
+}
+
 QVector<ViewMeasurement> projectMeasurements()
 {
     return {
         {QStringLiteral("project-save-1000"), saveProject},
         {QStringLiteral("project-open-1000"), openProject},
         {QStringLiteral("project-reopen-1000"), reopenProject},
+        {QStringLiteral("project-open-flows-100000"),
+         [] {
+             return openLargeProject(ManyFlows, "project-open-flows-100000");
+         }},
+        {QStringLiteral("project-open-vlinks-10000"),
+         [] {
+             return openLargeProject(ManyVLines, "project-open-vlinks-10000");
+         }},
         {QStringLiteral("generate-input-1000"), generateInput},
         {QStringLiteral("write-intermediate-1000"), writeIntermediate},
     };

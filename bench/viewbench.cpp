@@ -17,13 +17,16 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: vivivu-view-bench [--repeat N] [--case NAME]... [--list] [--reference]\n"
+                 "       vivivu-view-bench --write-project FILE\n"
                  "  --repeat N   run each editor measurement N times, report the fastest\n"
                  "               (default 3)\n"
                  "  --case NAME  only this editor measurement; repeatable (the result views'\n"
                  "               measurements, select-node-..., run when no case is named or\n"
                  "               when the case is select-node)\n"
                  "  --list       list the editor measurements\n"
-                 "  --reference  also time the result views' cell-widget reference table (slow)\n");
+                 "  --reference  also time the result views' cell-widget reference table (slow)\n"
+                 "  --write-project FILE  write the project of project-open-flows-100000 to\n"
+                 "               FILE (.rypro) and end, to open it in the program\n");
 }
 } // namespace
 
@@ -46,6 +49,8 @@ int main(int argc, char *argv[])
             cases << args[++i];
         } else if (arg == QLatin1String("--list")) {
             list = true;
+        } else if (arg == QLatin1String("--write-project") && i + 1 < args.size()) {
+            return writeLargeFlowProject(args[++i]) ? 0 : 1;
         } else if (arg == QLatin1String("--reference")) {
             reference = true;
         } else {

@@ -1,9 +1,14 @@
 #include "tablepanel.h"
 
+#include "entrylistdelegate.h"
+#include "entrylisttablemodel.h"
+
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSet>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -11,24 +16,32 @@ const int RowHeight = 25;
 }
 
 TablePanel::TablePanel(const QString &tableName,
-                       const QStringList &headers,
+                       EntryListTableModel *model,
                        const QList<int> &columnWidths,
                        QWidget *parent)
     : QWidget(parent)
-    , myTable(new QTableWidget(0, headers.size(), this))
+    , model(model)
+    , myTable(new QTableView(this))
     , myAddButton(new QPushButton(QStringLiteral("添加"), this))
     , myDeleteButton(new QPushButton(QStringLiteral("删除"), this))
 {
+    model->setParent(this);
     myTable->setObjectName(tableName);
-    myTable->setHorizontalHeaderLabels(headers);
+    myTable->setModel(model);
+    auto *delegate = new EntryListDelegate(myTable);
+    myTable->setItemDelegateForColumn(model->listColumn(), delegate);
     for (int column = 0; column < columnWidths.size(); ++column)
         myTable->setColumnWidth(column, columnWidths.at(column));
+    // The list cells open on a click only, through openEntryList.
     myTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     myTable->setAlternatingRowColors(true);
     myTable->verticalHeader()->hide();
     myTable->verticalHeader()->setMinimumSectionSize(RowHeight);
     myTable->verticalHeader()->setDefaultSectionSize(RowHeight);
     myTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(myTable, &QAbstractItemView::clicked, this, &TablePanel::openEntryList);
+    connect(myTable, &QAbstractItemView::activated, this, &TablePanel::openEntryList);
+    connect(delegate, &EntryListDelegate::entryChosen, this, &TablePanel::chooseEntry);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(myAddButton);
@@ -42,35 +55,31 @@ TablePanel::TablePanel(const QString &tableName,
 QList<int> TablePanel::selectedRows() const
 {
     QList<int> rows;
-    const QList<QTableWidgetSelectionRange> ranges = myTable->selectedRanges();
-    for (const QTableWidgetSelectionRange &range : ranges) {
-        for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
-            if (!rows.contains(row))
+    QSet<int> seen;
+    const QItemSelection ranges = myTable->selectionModel()->selection();
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!seen.contains(row)) {
+                seen.insert(row);
                 rows.append(row);
+            }
         }
     }
     return rows;
 }
 
-void TablePanel::setTextCell(int row, int column, const QString &text)
+void TablePanel::openEntryList(const QModelIndex &index)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    myTable->setItem(row, column, item);
+    if (index.column() != model->listColumn()
+        || index.data(EntryListTableModel::EntriesRole).toStringList().isEmpty())
+        return;
+    myTable->edit(index);
+    if (auto *box = qobject_cast<QComboBox *>(myTable->indexWidget(index)))
+        box->showPopup();
 }
 
-void TablePanel::renumberRows()
+void TablePanel::chooseEntry(const QModelIndex &index, int entry)
 {
-    for (int row = 0; row < myTable->rowCount(); ++row)
-        setTextCell(row, 0, QString::number(row + 1));
-}
-
-int TablePanel::rowOfCellWidget(const QWidget *widget, int column) const
-{
-    for (int row = 0; row < myTable->rowCount(); ++row) {
-        if (myTable->cellWidget(row, column) == widget)
-            return row;
-    }
-    return -1;
+    model->setCurrentEntry(index.row(), entry);
+    emit entryChosen(index.row(), entry);
 }

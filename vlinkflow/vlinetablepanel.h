@@ -2,13 +2,13 @@
 
 // The content of the virtual-link dock: the "添加" and "删除" buttons and
 // `vLineTable`, which shows the virtual links of a VLinkFlowLists row for row
-// and follows its changes. A row's path list reports the path chosen, with
-// the row it stands in when it is chosen. The lists are only referred to.
+// (a VLineTableModel) and follows its changes. A row's path list reports the
+// path chosen, with the row it stands in when it is chosen. The lists are only
+// referred to.
 
 #include "tablepanel.h"
 
 class VLinkFlowLists;
-struct VLineInfo;
 
 class VLineTablePanel : public TablePanel
 {
@@ -20,15 +20,4 @@ public:
 signals:
     // Choosing an entry of a row's path list, also the one already shown.
     void pathChosen(int row, int index);
-
-private:
-    void insertVLineRow(int row);
-    // The cells of a row that is there.
-    void fillVLineRow(int row);
-    // The path texts of the row again, in its list (a node was renamed).
-    void showPathTexts(int row);
-    void removeVLineRows(const QList<int> &rows);
-    void fillRows();
-
-    const VLinkFlowLists &lists;
 };

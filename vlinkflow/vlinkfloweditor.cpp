@@ -14,7 +14,7 @@
 
 #include <QDebug>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -166,12 +166,12 @@ FlowTablePanel *VLinkFlowEditor::createFlowPanel(QWidget *parent)
     return flowPanel;
 }
 
-QTableWidget *VLinkFlowEditor::vLineTable() const
+QTableView *VLinkFlowEditor::vLineTable() const
 {
     return vLinePanel ? vLinePanel->table() : nullptr;
 }
 
-QTableWidget *VLinkFlowEditor::flowTable() const
+QTableView *VLinkFlowEditor::flowTable() const
 {
     return flowPanel ? flowPanel->table() : nullptr;
 }

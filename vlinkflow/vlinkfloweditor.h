@@ -31,7 +31,7 @@ class DiagramItem;
 class DiagramScene;
 class FlowEditorForm;
 class FlowTablePanel;
-class QTableWidget;
+class QTableView;
 class QWidget;
 class ShowVLineInfoForm;
 class TopologyWindow;
@@ -55,8 +55,8 @@ public:
     VLineTablePanel *createVLinePanel(QWidget *parent = nullptr);
     FlowTablePanel *createFlowPanel(QWidget *parent = nullptr);
     // Null until the panel is made.
-    QTableWidget *vLineTable() const;
-    QTableWidget *flowTable() const;
+    QTableView *vLineTable() const;
+    QTableView *flowTable() const;
 
     VLineEditorForm *vLineEditorForm() const;
     FlowEditorForm *flowEditorForm() const;

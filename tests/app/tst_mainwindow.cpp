@@ -20,7 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionDockWidget>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -514,17 +514,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(trigger(window, VLineText));
         QDockWidget *vLine = dock(window, QStringLiteral("VLineEditorDock"));
-        auto *vLineTable = vLine->findChild<QTableWidget *>(QStringLiteral("vLineTable"));
+        auto *vLineTable = vLine->findChild<QTableView *>(QStringLiteral("vLineTable"));
         QVERIFY(vLineTable);
         window.addVLineEditorTableItem(VLineInfo{QStringLiteral("vl"), {}});
-        QCOMPARE(vLineTable->rowCount(), 1);
+        QCOMPARE(vLineTable->model()->rowCount(), 1);
         QCOMPARE(window.vLinkFlowLists().vLineInfoList().size(), 1);
 
         QVERIFY(trigger(window, VLineText));
         QVERIFY(!vLine->isVisible());
         window.addVLineItemByProjectFile({});
         QVERIFY(vLine->isVisible());
-        QCOMPARE(vLineTable->rowCount(), 0);
+        QCOMPARE(vLineTable->model()->rowCount(), 0);
 
         FlowInfo flow;
         flow.flowId = QStringLiteral("7");
@@ -532,10 +532,10 @@ private slots:
         QDockWidget *flows = dock(window, QStringLiteral("FlowEditorDock"));
         QVERIFY(flows && flows->isVisible());
         QCOMPARE(window.tabifiedDockWidgets(vLine), QList<QDockWidget *>{flows});
-        auto *flowTable = flows->findChild<QTableWidget *>(QStringLiteral("flowTable"));
+        auto *flowTable = flows->findChild<QTableView *>(QStringLiteral("flowTable"));
         QVERIFY(flowTable);
-        QCOMPARE(flowTable->rowCount(), 1);
-        QCOMPARE(flowTable->item(0, 2)->text(), QStringLiteral("7"));
+        QCOMPARE(flowTable->model()->rowCount(), 1);
+        QCOMPARE(flowTable->model()->index(0, 2).data().toString(), QStringLiteral("7"));
     }
 
     void paletteIsDistinctAndSameForEveryWindow()

@@ -25,7 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -71,12 +71,8 @@ struct Workbench
         editor.addFlowEditorTableItem(ttFlow(id, vLineId, src, "500", listeners));
     }
 
-    QTableWidget *vLineTable() const { return editor.vLineTable(); }
-    QTableWidget *flowTable() const { return editor.flowTable(); }
-    QComboBox *pathList(int row) const
-    {
-        return qobject_cast<QComboBox *>(vLineTable()->cellWidget(row, 2));
-    }
+    QTableView *vLineTable() const { return editor.vLineTable(); }
+    QTableView *flowTable() const { return editor.flowTable(); }
 
     Network network;
     VLinkFlowLists lists;
@@ -85,12 +81,87 @@ struct Workbench
     std::unique_ptr<FlowTablePanel> flowPanel;
 };
 
-QStringList column(const QTableWidget *table, int col)
+QVariant cell(const QTableView *table, int row, int col, int role = Qt::DisplayRole)
+{
+    return table->model()->index(row, col).data(role);
+}
+
+// The texts the column shows, for the list columns the entry a closed list shows.
+QStringList column(const QTableView *table, int col)
 {
     QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts.append(table->item(row, col) ? table->item(row, col)->text() : QString());
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        texts.append(cell(table, row, col).toString());
     return texts;
+}
+
+void select(QTableView *table, int top, int bottom, int col)
+{
+    const QAbstractItemModel *model = table->model();
+    table->selectionModel()->select(
+        QItemSelection(model->index(top, col), model->index(bottom, col)),
+        QItemSelectionModel::Select);
+}
+
+// How a table's model announced its rows.
+struct TableChanges
+{
+    explicit TableChanges(QTableView *table)
+        : table(table)
+        , resets(table->model(), &QAbstractItemModel::modelReset)
+        , insertions(table->model(), &QAbstractItemModel::rowsInserted)
+    {}
+
+    void verifyOneReset()
+    {
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(insertions.count(), 0);
+        QVERIFY(table->viewport()->findChildren<QWidget *>().isEmpty());
+    }
+
+    QTableView *table;
+    QSignalSpy resets;
+    QSignalSpy insertions;
+};
+
+// Clicks the cell as the user does, in its window; the drop-down list that opens there, its
+// popup shown, or null.
+QComboBox *openList(QTableView *table, int row, int col)
+{
+    const QRect rect = table->visualRect(table->model()->index(row, col));
+    // A click in a window makes it the active one.
+    QApplication::setActiveWindow(table->window());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    const QList<QComboBox *> boxes = table->viewport()->findChildren<QComboBox *>();
+    for (QComboBox *box : boxes) {
+        if (box->isVisible() && box->view()->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// The entries the cell's list offers when opened, closed again without a choice.
+QStringList listed(QTableView *table, int row, int col)
+{
+    QComboBox *box = openList(table, row, col);
+    if (!box)
+        return {};
+    const QStringList shown = entries(box);
+    box->hidePopup();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+// Opens the cell's list and chooses the entry in its popup, as the mouse does.
+void choose(QTableView *table, int row, int col, int index)
+{
+    QComboBox *box = openList(table, row, col);
+    QVERIFY(box);
+    QAbstractItemView *view = box->view();
+    const QRect rect = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+    QVERIFY(!box->isVisible());
 }
 
 QStringList vLineIds(const VLinkFlowLists &lists)
@@ -107,16 +178,6 @@ QStringList flowIds(const VLinkFlowLists &lists)
     for (const FlowInfo &flow : lists.flowInfoList())
         ids.append(flow.flowId);
     return ids;
-}
-
-// Chooses the entry of a drop-down list in its popup, as the mouse does.
-void choose(QComboBox *box, int index)
-{
-    box->showPopup();
-    QAbstractItemView *view = box->view();
-    QVERIFY(view->isVisible());
-    const QRect rect = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 } // namespace
@@ -152,12 +213,12 @@ private slots:
         Workbench bench;
         TablePanel *panel
             = flows ? static_cast<TablePanel *>(bench.flowPanel.get()) : bench.vLinePanel.get();
-        QTableWidget *table = panel->table();
+        QTableView *table = panel->table();
         QCOMPARE(table->objectName(), name);
-        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->model()->rowCount(), 0);
         QStringList shown;
-        for (int col = 0; col < table->columnCount(); ++col)
-            shown.append(table->horizontalHeaderItem(col)->text());
+        for (int col = 0; col < table->model()->columnCount(); ++col)
+            shown.append(table->model()->headerData(col, Qt::Horizontal).toString());
         QCOMPARE(shown, headers);
         QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(table->alternatingRowColors());
@@ -174,18 +235,23 @@ private slots:
         bench.addVLine("solo", {{"H1"}});
         bench.addVLine("vl1", {{"H1", "SW1"}}); // identifiers are not compared
 
-        QTableWidget *table = bench.vLineTable();
-        QCOMPARE(table->rowCount(), 3);
+        QTableView *table = bench.vLineTable();
+        QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(column(table, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(column(table, 1), (QStringList{"vl1", "solo", "vl1"}));
-        QCOMPARE(entries(bench.pathList(0)),
+        QCOMPARE(listed(table, 0, 2),
                  (QStringList{"{发送端:H1, 接收端:H2, 跳数:2}", "{发送端:H1, 接收端:H3, 跳数:1}"}));
-        QCOMPARE(entries(bench.pathList(1)), QStringList{"{发送端:H1, 接收端:H1, 跳数:-1}"});
-        QCOMPARE(entries(bench.pathList(2)), QStringList{"{发送端:H1, 接收端:SW1, 跳数:0}"});
+        QCOMPARE(listed(table, 1, 2), QStringList{"{发送端:H1, 接收端:H1, 跳数:-1}"});
+        QCOMPARE(listed(table, 2, 2), QStringList{"{发送端:H1, 接收端:SW1, 跳数:0}"});
+        // Closed, a list shows its first entry.
+        QCOMPARE(column(table, 2),
+                 (QStringList{"{发送端:H1, 接收端:H2, 跳数:2}",
+                              "{发送端:H1, 接收端:H1, 跳数:-1}",
+                              "{发送端:H1, 接收端:SW1, 跳数:0}"}));
         QCOMPARE(column(table, 3), (QStringList{"2", "0", "0"}));
         for (int col : {0, 1, 3}) {
-            QCOMPARE(table->item(0, col)->textAlignment(), int(Qt::AlignCenter));
-            QVERIFY(!(table->item(0, col)->flags() & Qt::ItemIsEditable));
+            QCOMPARE(cell(table, 0, col, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+            QVERIFY(!(table->model()->index(0, col).flags() & Qt::ItemIsEditable));
         }
         QCOMPARE(table->rowHeight(1), 25);
     }
@@ -194,17 +260,44 @@ private slots:
     {
         Workbench bench;
         bench.addFlow("7", "vl1", "H1", {"H2", "H3"});
-        QTableWidget *table = bench.flowTable();
-        QCOMPARE(table->rowCount(), 1);
+        QTableView *table = bench.flowTable();
+        QCOMPARE(table->model()->rowCount(), 1);
         QStringList row;
-        for (int col = 0; col < 7; ++col)
-            row.append(table->item(0, col)->text());
-        QCOMPARE(row, (QStringList{"1", "TT", "7", "1000", "64", "vl1", "{H1,[0,500]}"}));
-        auto *destinations = qobject_cast<QComboBox *>(table->cellWidget(0, 7));
-        QVERIFY(destinations);
-        QCOMPARE(entries(destinations), (QStringList{"{H2,[0,900]}", "{H3,[1,901]}"}));
-        QCOMPARE(table->item(0, 6)->textAlignment(), int(Qt::AlignCenter));
+        for (int col = 0; col < 8; ++col)
+            row.append(cell(table, 0, col).toString());
+        QCOMPARE(
+            row,
+            (QStringList{"1", "TT", "7", "1000", "64", "vl1", "{H1,[0,500]}", "{H2,[0,900]}"}));
+        QCOMPARE(listed(table, 0, 7), (QStringList{"{H2,[0,900]}", "{H3,[1,901]}"}));
+        QCOMPARE(cell(table, 0, 6, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         QCOMPARE(table->rowHeight(0), 25);
+    }
+
+    // The destination chosen is the one the closed list shows, and stays with
+    // its row when rows above go and when the flow's texts change.
+    void choosingADestination()
+    {
+        Workbench bench;
+        bench.addVLine("vl1", {{"H1", "SW1", "H3"}, {"H1", "SW1", "SW2", "H2"}});
+        bench.addFlow("above", "vl1", "H1", {"H3"});
+        bench.addFlow("f", "vl1", "H1", {"H3", "H2"});
+        bench.addFlow("none", "vl1", "H1", {});
+        QTableView *table = bench.flowTable();
+
+        choose(table, 1, 7, 1);
+        QCOMPARE(column(table, 7), (QStringList{"{H3,[0,900]}", "{H2,[1,901]}", ""}));
+        QCOMPARE(listed(table, 1, 7), (QStringList{"{H3,[0,900]}", "{H2,[1,901]}"}));
+        // A flow without destinations has no list to open.
+        QVERIFY(!openList(table, 2, 7));
+
+        table->selectRow(0);
+        QTest::mouseClick(bench.flowPanel->deleteButton(), Qt::LeftButton);
+        QCOMPARE(column(table, 2), (QStringList{"f", "none"}));
+        QCOMPARE(column(table, 7), (QStringList{"{H2,[1,901]}", ""}));
+        bench.network.renameNode("H2", "L2");
+        QCOMPARE(column(table, 7), (QStringList{"{L2,[1,901]}", ""}));
+        choose(table, 0, 7, 0);
+        QCOMPARE(column(table, 7), (QStringList{"{H3,[0,900]}", ""}));
     }
 
     void deletingRows_data()
@@ -240,15 +333,14 @@ private slots:
         }
         TablePanel *panel
             = flows ? static_cast<TablePanel *>(bench.flowPanel.get()) : bench.vLinePanel.get();
-        QTableWidget *table = panel->table();
+        QTableView *table = panel->table();
         // Cells of different columns, so that the ranges stay apart.
         int col = 0;
         for (const QPoint &range : ranges) {
-            table->setRangeSelected(QTableWidgetSelectionRange(range.x(), col, range.y(), col),
-                                    true);
+            select(table, range.x(), range.y(), col);
             col = (col + 1) % 2;
         }
-        QCOMPARE(table->selectedRanges().size(), ranges.size());
+        QCOMPARE(table->selectionModel()->selection().size(), ranges.size());
 
         PromptAnswers answers({}, true);
         QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
@@ -264,7 +356,7 @@ private slots:
         for (int i = 1; i <= left.size(); ++i)
             numbers.append(QString::number(i));
         QCOMPARE(column(table, 0), numbers);
-        QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignCenter));
+        QCOMPARE(cell(table, 0, 0, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     }
 
     // Deleting a virtual link that flows use asks first, naming the flows;
@@ -313,39 +405,43 @@ private slots:
     }
 
     // The window opens on choosing, also the entry already shown, and finds
-    // its row when chosen: rows above may have gone in between.
+    // its row when chosen: rows above may have gone in between. Looking at
+    // the entries opens nothing.
     void pathDetails()
     {
         Workbench bench;
         bench.addVLine("a", {{"H4", "SW1"}});
         bench.addVLine("b", {{"H1", "SW1", "H3"}, {"H1", "SW1", "SW2", "H2"}});
         bench.addVLine("c", {{"H3", "SW1"}, {"H2", "SW2"}});
+        QTableView *table = bench.vLineTable();
+        QCOMPARE(listed(table, 1, 2).size(), 2);
         QVERIFY(!bench.editor.detailWindow());
-        QComboBox *bPaths = bench.pathList(1);
 
-        choose(bPaths, 1);
+        choose(table, 1, 2, 1);
         QPointer<ShowVLineInfoForm> first = bench.editor.detailWindow();
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->text(), QStringLiteral("{H1->SW1->SW2->H2}"));
+        QCOMPARE(cell(table, 1, 2).toString(), QStringLiteral("{发送端:H1, 接收端:H2, 跳数:2}"));
 
         // Choosing what is shown opens it again, in place of the first window.
-        QCOMPARE(bPaths->currentIndex(), 1);
-        choose(bPaths, 1);
+        choose(table, 1, 2, 1);
         QPointer<ShowVLineInfoForm> second = bench.editor.detailWindow();
         QVERIFY(second && second != first);
         QVERIFY(!first || !first->isVisible());
         processDeferredDeletes();
         QVERIFY(!first);
 
-        bench.vLineTable()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+        table->selectRow(0);
         QTest::mouseClick(bench.vLinePanel->deleteButton(), Qt::LeftButton);
-        QCOMPARE(bench.pathList(0), bPaths);
+        // The list moved up with its row and still shows the path chosen.
+        QCOMPARE(column(table, 1), (QStringList{"b", "c"}));
+        QCOMPARE(cell(table, 0, 2).toString(), QStringLiteral("{发送端:H1, 接收端:H2, 跳数:2}"));
         // Names as they are now, in the window and in the table.
         bench.network.renameNode("H3", "L3");
-        choose(bPaths, 0);
+        choose(table, 0, 2, 0);
         QCOMPARE(bench.editor.detailWindow()->text(), QStringLiteral("{H1->SW1->L3}"));
-        QCOMPARE(bPaths->itemText(0), QStringLiteral("{发送端:H1, 接收端:L3, 跳数:1}"));
-        choose(bench.pathList(1), 1);
+        QCOMPARE(cell(table, 0, 2).toString(), QStringLiteral("{发送端:H1, 接收端:L3, 跳数:1}"));
+        choose(table, 1, 2, 1);
         QCOMPARE(bench.editor.detailWindow()->text(), QStringLiteral("{H2->SW2}"));
 
         bench.editor.detailWindow()->close();
@@ -396,10 +492,9 @@ private slots:
         click(flowEditor->addDstNodeForm(), "confirmButton");
         click(flowEditor, "confirmButton");
         QVERIFY(!bench.editor.flowEditorForm());
-        QCOMPARE(bench.flowTable()->rowCount(), 1);
-        QCOMPARE(bench.flowTable()->item(0, 6)->text(), QStringLiteral("{H1,[1,1]}"));
-        QCOMPARE(entries(qobject_cast<QComboBox *>(bench.flowTable()->cellWidget(0, 7))),
-                 QStringList{"{H3,[2,3]}"});
+        QCOMPARE(bench.flowTable()->model()->rowCount(), 1);
+        QCOMPARE(cell(bench.flowTable(), 0, 6).toString(), QStringLiteral("{H1,[1,1]}"));
+        QCOMPARE(listed(bench.flowTable(), 0, 7), QStringList{"{H3,[2,3]}"});
     }
 
     // A node or link the paths need is kept, with a box, and nothing of the
@@ -582,12 +677,11 @@ private slots:
 
         QCOMPARE(column(bench.flowTable(), 6),
                  (QStringList{"{T1,[0,500]}", "{H2,[0,500]}", "{H1,[0,500]}"}));
-        QCOMPARE(entries(qobject_cast<QComboBox *>(bench.flowTable()->cellWidget(0, 7))),
-                 (QStringList{"{L3,[0,900]}", "{H2,[1,901]}"}));
+        QCOMPARE(listed(bench.flowTable(), 0, 7), (QStringList{"{L3,[0,900]}", "{H2,[1,901]}"}));
         // The virtual-link table names the paths' ends as they are named now.
-        QCOMPARE(entries(bench.pathList(0)),
+        QCOMPARE(listed(bench.vLineTable(), 0, 2),
                  (QStringList{"{发送端:T1, 接收端:L3, 跳数:1}", "{发送端:T1, 接收端:H2, 跳数:2}"}));
-        QCOMPARE(entries(bench.pathList(1)), QStringList{"{发送端:H2, 接收端:L3, 跳数:2}"});
+        QCOMPARE(listed(bench.vLineTable(), 1, 2), QStringList{"{发送端:H2, 接收端:L3, 跳数:2}"});
     }
 
     // Opening a project: the scene is rebuilt (the dialogs on the old nodes
@@ -617,7 +711,7 @@ private slots:
         QVERIFY(!composer || !composer->isVisible());
         QVERIFY(bench.lists.vLineInfoList().isEmpty());
         QCOMPARE(resets.count(), 1);
-        QCOMPARE(bench.vLineTable()->rowCount(), 0);
+        QCOMPARE(bench.vLineTable()->model()->rowCount(), 0);
         QCOMPARE(flowIds(bench.lists), QStringList{"old"});
 
         QList<FileVLineInfo> stored{
@@ -634,25 +728,26 @@ private slots:
         QTest::ignoreMessage(
             QtDebugMsg, "dropping data path 2 of virtual link one path left : no node named Y");
         QTest::ignoreMessage(QtDebugMsg, "dropping virtual link no paths : no data path left");
-        // The rows of a loaded list come in one insertion: one by one, a shown
-        // table would lay out all its rows' widgets again for every row.
-        QSignalSpy vLineInsertions(bench.vLineTable()->model(), &QAbstractItemModel::rowsInserted);
+        // The rows of a loaded list come in one change of the table, not one
+        // per row, and make no widget of their own.
+        TableChanges vLineChanges(bench.vLineTable());
         bench.editor.addVLineItemByProjectFile(stored);
-        QCOMPARE(vLineInsertions.count(), 1);
+        vLineChanges.verifyOneReset();
 
         QCOMPARE(vLineIds(bench.lists), (QStringList{"vl1", "one path left"}));
         const QHash<QString, DiagramItem *> &byName = DiagramScene::nodesByName();
         QCOMPARE(bench.lists.vLineInfoList().at(0).dataPaths,
                  QList<VLineItems>{(VLineItems{byName["A"], byName["S"], byName["B"]})});
         QCOMPARE(column(bench.vLineTable(), 0), (QStringList{"1", "2"}));
-        QCOMPARE(entries(bench.pathList(1)), QStringList{"{发送端:A, 接收端:S, 跳数:0}"});
+        QCOMPARE(listed(bench.vLineTable(), 1, 2), QStringList{"{发送端:A, 接收端:S, 跳数:0}"});
 
         FlowInfo flow;
         flow.flowId = "new";
         flow.srcNode = "A";
-        QSignalSpy flowInsertions(bench.flowTable()->model(), &QAbstractItemModel::rowsInserted);
+        flow.dstNodes.append(DstNodeInfo{"B", "0", "1"});
+        TableChanges flowChanges(bench.flowTable());
         bench.editor.addFlowItemByProjectFile({flow, flow});
-        QCOMPARE(flowInsertions.count(), 1);
+        flowChanges.verifyOneReset();
         QCOMPARE(flowIds(bench.lists), (QStringList{"new", "new"}));
         QCOMPARE(column(bench.flowTable(), 0), (QStringList{"1", "2"}));
         QCOMPARE(column(bench.flowTable(), 6), (QStringList{"{A,[,]}", "{A,[,]}"}));

@@ -28,7 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -484,7 +484,7 @@ private slots:
         }
         click(composer, "confirmButton");
         click(vLineEditor, "confirmButton");
-        QCOMPARE(vLinePanel->table()->rowCount(), 1);
+        QCOMPARE(vLinePanel->table()->model()->rowCount(), 1);
 
         QTest::mouseClick(flowPanel->addButton(), Qt::LeftButton);
         FlowEditorForm *flowEditor = editor.flowEditorForm();
@@ -498,7 +498,7 @@ private slots:
         lineEdit(flowEditor->addDstNodeForm(), "lineEdit_rcvWindowHigh")->setText("1000");
         click(flowEditor->addDstNodeForm(), "confirmButton");
         click(flowEditor, "confirmButton");
-        QCOMPARE(flowPanel->table()->rowCount(), 1);
+        QCOMPARE(flowPanel->table()->model()->rowCount(), 1);
 
         MessageRecorder log;
         QVERIFY(prepareVskInputForPlanning(*drawing.scene(), lists));
