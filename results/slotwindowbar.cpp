@@ -23,6 +23,9 @@ SlotWindowBar::SlotWindowBar(QWidget *parent)
     , next(arrowButton(Qt::RightArrow, QStringLiteral("下一段时隙"), "slotWindowNext"))
 {
     range->setObjectName(QStringLiteral("slotWindowRange"));
+    // As wide as the widest range, so that the buttons stay put while paging.
+    range->setMinimumWidth(range->fontMetrics().horizontalAdvance(
+        QStringLiteral("时隙4294967294–4294967294，共4294967295个")));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
