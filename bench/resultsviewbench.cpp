@@ -4,10 +4,10 @@
 #include "flowlistwindow.h"
 #include "planmodel.h"
 #include "resultview.h"
-#include "timeslotinfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
@@ -23,6 +23,9 @@ constexpr int Ports = 8;
 constexpr int SlotsPerFlow = 10;
 constexpr int Rounds = 5;
 const QSize ViewSize(1400, 800);
+// The reference table lays out a widget header item per slot, which takes it
+// seconds and gigabytes for a long cycle.
+constexpr int MostReferenceSlots = 100000;
 
 // Two nodes, each with `cells` used cells spread evenly over the ports and over
 // the cycle, ten slots per flow, every flow on one port only.
@@ -54,6 +57,29 @@ void settle(QWidget &widget)
     QCoreApplication::processEvents();
     widget.repaint();
     QCoreApplication::processEvents();
+}
+
+// The kernel's record of the process's largest resident size starts again from
+// its current size, so that each case reports its own peak.
+void resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+// The largest resident size since the last reset, in megabytes; 0 where the
+// kernel does not tell.
+double peakMemoryMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -204,15 +230,17 @@ void runResultsViewBenchmarks(const ViewBenchReport &report, bool cellWidgetRefe
         {"select-node-5000x20000", 5000, 20000},
         {"select-node-50000x20000", 50000, 20000},
         {"select-node-100000x20000", 100000, 20000},
-        // The longest cycle, 4294967295 us: a column only per slot in use.
         {"select-node-21474836x20000", 21474836, 20000},
+        // A cycle the engine plans at once: 10,000,000 slots of 1 us.
+        {"select-node-10000000x20000", 10000000, 20000},
     };
     for (const auto &c : cases) {
         const PlanModel plan = busyPlan(c.slotCount, c.cells);
         const QString name = QString::fromLatin1(c.name);
+        resetPeakMemory();
         measureResultView(plan).report(report, name);
-        // The reference lays out every slot, which a long cycle makes hours.
-        if (cellWidgetReference && c.slotCount <= TimeSlotInfo::MaxSlotColumns)
+        report(name + QStringLiteral("-peak-MB"), peakMemoryMegabytes());
+        if (cellWidgetReference && c.slotCount <= MostReferenceSlots)
             measureCellWidgets(plan).report(report, name + QStringLiteral("-cellwidgets"));
     }
 }

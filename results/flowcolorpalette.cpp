@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -9,6 +10,34 @@ QVector<QColor> &palette()
 {
     static QVector<QColor> colors;
     return colors;
+}
+
+double linearChannel(int channel)
+{
+    const double value = channel / 255.0;
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+// `rgb` with its channels scaled by the largest factor scale / 255 that gives
+// enough contrast and a colour not in `taken`. Black, at scale 0, has the most
+// contrast there is; should even black be taken, the palette keeps the
+// contrast and gives up distinctness.
+QRgb darkened(QRgb rgb, const QSet<QRgb> &taken)
+{
+    QRgb enough = qRgb(0, 0, 0);
+    bool found = false;
+    for (int scale = 255; scale >= 0; --scale) {
+        const QRgb candidate
+            = qRgb(qRed(rgb) * scale / 255, qGreen(rgb) * scale / 255, qBlue(rgb) * scale / 255);
+        if (contrastAgainstWhite(QColor(candidate)) < MinimumContrastAgainstWhite)
+            continue;
+        if (!taken.contains(candidate))
+            return candidate;
+        if (!found)
+            enough = candidate;
+        found = true;
+    }
+    return enough;
 }
 } // namespace
 
@@ -35,6 +64,16 @@ void fillFlowColorPalette()
         handedOut.insert(rgb);
         color = QColor(rgb);
     }
+    // Darkened only once every colour is drawn, so that the draws, and with them
+    // the colours dark enough already, are what they always were.
+    for (QColor &color : colors) {
+        if (contrastAgainstWhite(color) >= MinimumContrastAgainstWhite)
+            continue;
+        handedOut.remove(color.rgb());
+        const QRgb dark = darkened(color.rgb(), handedOut);
+        handedOut.insert(dark);
+        color = QColor(dark);
+    }
 }
 
 QColor flowColor(int flowId)
@@ -43,4 +82,12 @@ QColor flowColor(int flowId)
     if (colors.size() != FlowColorCount)
         return QColor();
     return colors.at(((flowId % FlowColorCount) + FlowColorCount) % FlowColorCount);
+}
+
+double contrastAgainstWhite(const QColor &color)
+{
+    const double luminance = 0.2126 * linearChannel(color.red())
+                             + 0.7152 * linearChannel(color.green())
+                             + 0.0722 * linearChannel(color.blue());
+    return 1.05 / (luminance + 0.05);
 }

@@ -1,6 +1,7 @@
 #include "resultview.h"
 
 #include "flowlistwindow.h"
+#include "instanceseqs.h"
 #include "planmodel.h"
 #include "scheduleexport.h"
 #include "timeslotinfo.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -92,7 +94,10 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     stackedWidget->addWidget(directionPage(timeSlotInfoSend, flowListWindowSend));
     stackedWidget->addWidget(directionPage(timeSlotInfoRcv, flowListWindowRcv));
     for (TimeSlotInfo *table : {timeSlotInfoSend, timeSlotInfoRcv})
-        connect(table, &QTableWidget::itemSelectionChanged, this, &ResultView::updateFlowList);
+        connect(table->selectionModel(),
+                &QItemSelectionModel::selectionChanged,
+                this,
+                &ResultView::updateFlowList);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(nodeInfoWidget);
@@ -138,18 +143,24 @@ void ResultView::updateDadaInfo()
     if (!selected.isEmpty()) {
         portTable->clearPorts();
         const NodeInfo_Xml &slotMap = isSend() ? model.sendSlotMap : model.rcvSlotMap;
-        const PortFlows ports = portsOf(slotMap, selected.first()->data(Qt::UserRole).toInt());
-        portTable->initPortTable(ports, model.slotCount);
+        const int node = selected.first()->data(Qt::UserRole).toInt();
+        const PortFlows ports = portsOf(slotMap, node);
+        const InstanceSeqs seqs(model.planRecords, node, isSend());
+        portTable->initPortTable(ports, model.slotCount, model.slotLen);
         int row = 0;
         for (auto port = ports.cbegin(); port != ports.cend(); ++port, ++row) {
             for (auto flow = port.value().cbegin(); flow != port.value().cend(); ++flow) {
                 for (const int slot : flow.value())
-                    portTable->setSlotCell(port.key(), row, slot, flow.key());
+                    portTable->setSlotCell(port.key(),
+                                           row,
+                                           slot,
+                                           flow.key(),
+                                           seqs.seqOf(port.key(), flow.key(), slot));
             }
         }
         flowList()->clear();
     }
-    portTable->setCurrentCell(0, 0);
+    portTable->openAtFirstUsedSlot();
 }
 
 void ResultView::updateFlowList()
@@ -157,10 +168,10 @@ void ResultView::updateFlowList()
     FlowListWindow *flows = flowList();
     flows->clear();
     const TimeSlotInfo *portTable = table();
-    const QTableWidgetItem *portItem = portTable->item(portTable->currentRow(), 0);
-    if (!portItem)
+    const int row = portTable->currentIndex().row();
+    if (row < 0)
         return;
-    const int port = QString(portItem->text()).remove(QStringLiteral("端口")).toInt();
+    const int port = portTable->portAt(row);
     const QList<QListWidgetItem *> selected = nodeInfoWidget->selectedItems();
     if (selected.isEmpty())
         return;

@@ -1,204 +1,135 @@
 #include "timeslotinfo.h"
 
-#include "flowcolorpalette.h"
+#include "slotbardelegate.h"
+#include "slotwindowbar.h"
 
-#include <QHash>
+#include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
-#include <QProgressBar>
-#include <QStyleOptionProgressBar>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 
-#include <algorithm>
-#include <numeric>
-#include <set>
+#include <climits>
 
 namespace {
-
-const QString ItemStyleSheet = QStringLiteral("QTableWidget::item{padding:0px;}");
-
-QString slotHeader(int slot)
-{
-    return QStringLiteral("时隙%1").arg(slot);
+const QString CornerText = QStringLiteral("端口号");
 }
-
-// The slots that get a column: every slot of a cycle of at most `maxColumns`,
-// otherwise the slots within the cycle that the ports use.
-std::vector<int> shownSlots(const PortFlows &portMap, qint64 slotCount, qint64 maxColumns)
-{
-    std::vector<int> shown;
-    if (slotCount <= maxColumns) {
-        shown.resize(size_t(qMax<qint64>(slotCount, 0)));
-        std::iota(shown.begin(), shown.end(), 0);
-        return shown;
-    }
-    std::set<int> used;
-    for (const FlowSlots &flows : portMap) {
-        for (const SlotSet &flowSlots : flows) {
-            for (const int slot : flowSlots) {
-                if (slot >= 0 && slot < slotCount)
-                    used.insert(slot);
-            }
-        }
-    }
-    return std::vector<int>(used.begin(), used.end());
-}
-
-// A progress bar that is never shown: the style draws the bars of one style
-// sheet through it, so that a drawn bar is what a bar widget would show.
-class BarTemplate : public QProgressBar
-{
-public:
-    BarTemplate(const QString &styleSheet, QWidget *parent)
-        : QProgressBar(parent)
-    {
-        hide();
-        setRange(0, 100);
-        setValue(25);
-        setTextVisible(false);
-        setStyleSheet(styleSheet);
-        ensurePolished();
-    }
-
-    void draw(QPainter *painter, const QStyleOptionViewItem &cell) const
-    {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        option.rect = cell.rect;
-        option.direction = cell.direction;
-        option.state.setFlag(QStyle::State_Enabled, cell.state.testFlag(QStyle::State_Enabled));
-        painter->save();
-        style()->drawControl(QStyle::CE_ProgressBar, &option, painter, this);
-        painter->restore();
-    }
-};
-
-// Draws a cell that carries a bar style sheet as that bar, covering the cell
-// whether it is selected, current or under the mouse, as a bar widget placed
-// over the cell would; every other cell as usual.
-class SlotBarDelegate : public QStyledItemDelegate
-{
-public:
-    explicit SlotBarDelegate(QWidget *table)
-        : QStyledItemDelegate(table)
-        , table(table)
-    {}
-
-    void paint(QPainter *painter,
-               const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        const QVariant sheet = index.data(TimeSlotInfo::BarStyleSheetRole);
-        if (!sheet.isValid()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        barTemplate(sheet.toString()).draw(painter, option);
-    }
-
-private:
-    // One template per style sheet, a hidden child of the table so that it
-    // inherits the table's style sheet as a bar widget in the table would. There
-    // are at most as many as the palette has colours.
-    const BarTemplate &barTemplate(const QString &sheet) const
-    {
-        BarTemplate *&bar = templates[sheet];
-        if (!bar)
-            bar = new BarTemplate(sheet, table);
-        return *bar;
-    }
-
-    QWidget *table;
-    mutable QHash<QString, BarTemplate *> templates;
-};
-
-} // namespace
 
 TimeSlotInfo::TimeSlotInfo(QWidget *parent)
-    : QTableWidget(parent)
+    : QTableView(parent)
     , backgroundColor(255, 255, 255)
     , textColor(10, 10, 10)
+    , slotModel(new ControlTableModel(backgroundColor, textColor, this))
+    , corner(findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+    , windowBar(new SlotWindowBar)
 {
-    setItemDelegate(new SlotBarDelegate(this));
-    clear();
-}
-
-void TimeSlotInfo::initPortTable(const PortFlows &portMap, qint64 slotCount)
-{
-    std::vector<int> shown = shownSlots(portMap, slotCount, MaxSlotColumns);
-    const int columns = int(shown.size()) + 1;
-    const bool headersKept
-        = shown == columnSlots && columnCount() == columns && horizontalHeaderItem(0)
-          && horizontalHeaderItem(columns - 1)
-          && horizontalHeaderItem(columns - 1)->text()
-                 == (columns > 1 ? slotHeader(shown.back()) : QStringLiteral("端口号"));
-    setColumnCount(columns);
-    // Setting even the same style sheet again would repolish the whole table.
-    if (styleSheet() != ItemStyleSheet)
-        setStyleSheet(ItemStyleSheet);
-    // Each header item gets its text before it joins the table: the toolkit
-    // looks a changed header item up among all the others, which would make
-    // naming the columns one by one take quadratic time.
-    if (!headersKept) {
-        setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("端口号")));
-        for (int column = 1; column < columns; ++column)
-            setHorizontalHeaderItem(column,
-                                    new QTableWidgetItem(slotHeader(shown[size_t(column - 1)])));
-        columnSlots = std::move(shown);
-    }
+    setStyleSheet(QStringLiteral("QTableView::item{padding:0px;}"));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setItemDelegate(new SlotBarDelegate(this));
+    // Set while there are no columns: every column then gets the same fixed
+    // width without the header storing one, and a window's columns must fit
+    // into the header's pixel range.
+    QHeaderView *slotsHeader = horizontalHeader();
+    slotsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    slotModel->setWindowColumns(INT_MAX / qMax(slotsHeader->defaultSectionSize(), 1));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setModel(slotModel);
+    // The corner above the port names heads them, as the other headers do.
+    if (corner)
+        corner->installEventFilter(this);
 
-    for (auto port = portMap.cbegin(); port != portMap.cend(); ++port) {
-        const int row = rowCount();
-        insertRow(row);
-        auto *item = new QTableWidgetItem(QStringLiteral("端口%1").arg(port.key()));
-        item->setTextAlignment(Qt::AlignCenter);
-        setItem(row, 0, item);
-    }
+    addScrollBarWidget(windowBar, Qt::AlignLeft);
+    connect(windowBar, &SlotWindowBar::previousRequested, this, [this] {
+        showSlotWindow(slotModel->window() - 1);
+    });
+    connect(windowBar, &SlotWindowBar::nextRequested, this, [this] {
+        showSlotWindow(slotModel->window() + 1);
+    });
 }
 
-void TimeSlotInfo::setSlotCell(int /*port*/, int row, int slot, int flowId)
+void TimeSlotInfo::initPortTable(const PortFlows &portMap, qint64 slotCount, qint64 slotLen)
 {
-    const int column = columnOf(slot);
-    if (row < 0 || row >= rowCount() || column == 0)
-        return;
-    // Filled before it joins the table, which then announces it once.
-    auto *item = new QTableWidgetItem;
-    item->setData(FlowRole, flowId);
-    item->setData(BarStyleSheetRole, barStyleSheet(flowId));
-    setItem(row, column, item);
+    slotModel->showPorts(portMap, slotCount, slotLen);
+    updateWindowBar();
 }
 
-int TimeSlotInfo::columnOf(int slot) const
+void TimeSlotInfo::setSlotCell(int /*port*/, int row, int slot, int flowId, int seq)
 {
-    const auto found = std::lower_bound(columnSlots.cbegin(), columnSlots.cend(), slot);
-    if (found == columnSlots.cend() || *found != slot)
-        return 0;
-    return int(found - columnSlots.cbegin()) + 1;
+    slotModel->setBar(row, slot, flowId, seq);
+}
+
+void TimeSlotInfo::openAtFirstUsedSlot()
+{
+    const qint64 first = slotModel->firstUsedSlot();
+    slotModel->showWindow(first < 0 ? 0 : slotModel->windowOf(first));
+    updateWindowBar();
+    makeCurrent(0, first < 0 ? 0 : int(first - slotModel->windowStart()));
+}
+
+void TimeSlotInfo::showSlotWindow(int window)
+{
+    const int row = qMax(currentIndex().row(), 0);
+    const bool back = window < slotModel->window();
+    slotModel->showWindow(window);
+    updateWindowBar();
+    makeCurrent(row, back ? slotModel->columnCount() - 1 : 0);
 }
 
 void TimeSlotInfo::clearPorts()
 {
-    setRowCount(0);
+    slotModel->clearPorts();
 }
 
 void TimeSlotInfo::clearTable()
 {
-    clear();
-    setRowCount(0);
-    setColumnCount(0);
-    columnSlots.clear();
+    slotModel->clearTable();
+    updateWindowBar();
 }
 
-QString TimeSlotInfo::barStyleSheet(int flowId) const
+bool TimeSlotInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    return QStringLiteral("QProgressBar{background:%1;border-width:0px;border-radius:0px;"
-                          "text-align:center;}QProgressBar::chunk{border-radius:0px;}")
-               .arg(backgroundColor.name())
-           + QStringLiteral("QProgressBar{color:%1;}QProgressBar::chunk{background:%2;}")
-                 .arg(textColor.name(), flowColor(flowId).name());
+    if (watched != corner || event->type() != QEvent::Paint)
+        return QTableView::eventFilter(watched, event);
+    // Drawn as a header section of its own, the way the toolkit draws the
+    // empty corner, with the text added.
+    QStylePainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.state |= QStyle::State_Raised;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = CornerText;
+    option.textAlignment = Qt::AlignCenter;
+    option.rect = corner->rect();
+    painter.drawControl(QStyle::CE_Header, option);
+    return true;
+}
+
+void TimeSlotInfo::makeCurrent(int row, int column)
+{
+    const QModelIndex cell = slotModel->index(row, column);
+    if (!cell.isValid())
+        return;
+    // The scroll bars take the new columns' range only when the items are laid
+    // out, which a reset leaves for later.
+    updateGeometries();
+    setCurrentIndex(cell);
+    scrollTo(cell, QAbstractItemView::PositionAtCenter);
+}
+
+void TimeSlotInfo::updateWindowBar()
+{
+    // The controls sit beside the scroll bar, which a short last window would
+    // otherwise not need and hide along with them.
+    setHorizontalScrollBarPolicy(slotModel->windowCount() > 1 ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAsNeeded);
+    const qint64 start = slotModel->windowStart();
+    windowBar->showWindow(slotModel->window(),
+                          slotModel->windowCount(),
+                          start,
+                          start + slotModel->columnCount() - 1,
+                          slotModel->slotCount());
 }

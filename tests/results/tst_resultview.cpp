@@ -83,19 +83,20 @@ QStringList nodeEntries(const QListWidget &list)
     return entries;
 }
 
-// Port names of the rows and "row:column=flow" of every bar.
-QStringList tableContents(const QTableWidget &table)
+// Port names of the rows and "row:column=flow" of every bar among the first
+// `columns` (all of them when negative).
+QStringList tableContents(const TimeSlotInfo &table, int columns = -1)
 {
+    const QAbstractItemModel &model = *table.model();
+    if (columns < 0)
+        columns = model.columnCount();
     QStringList contents;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QTableWidgetItem *port = table.item(row, 0);
-        contents.append(port ? port->text() : QStringLiteral("<no port>"));
-        for (int column = 1; column < table.columnCount(); ++column) {
-            if (const QTableWidgetItem *item = table.item(row, column))
-                contents.append(QStringLiteral("%1:%2=%3")
-                                    .arg(row)
-                                    .arg(column)
-                                    .arg(item->data(TimeSlotInfo::FlowRole).toInt()));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        contents.append(model.headerData(row, Qt::Vertical).toString());
+        for (int column = 0; column < columns; ++column) {
+            const QVariant flow = model.index(row, column).data(ControlTableModel::FlowRole);
+            if (flow.isValid())
+                contents.append(QStringLiteral("%1:%2=%3").arg(row).arg(column).arg(flow.toInt()));
         }
     }
     return contents;
@@ -113,7 +114,7 @@ QStringList tileTexts(const FlowListWindow &flows)
     return texts;
 }
 
-void clickCell(QTableWidget &table, int row, int column)
+void clickCell(TimeSlotInfo &table, int row, int column)
 {
     const QRect cell = table.visualRect(table.model()->index(row, column));
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
@@ -266,23 +267,24 @@ private slots:
         QCOMPARE(shown.nodes.currentRow(), 0);
         QVERIFY(shown.nodes.item(0)->isSelected());
         QCOMPARE(tableContents(shown.sendTable),
-                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:1=7")}));
-        QCOMPARE(shown.sendTable.columnCount(), 6);
+                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:0=7")}));
+        QCOMPARE(shown.sendTable.model()->columnCount(), 5);
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 0")});
 
         clickNode(shown.nodes, 2);
         QCOMPARE(tableContents(shown.sendTable),
                  (QStringList{QStringLiteral("端口3"),
-                              QStringLiteral("0:2=7"),
-                              QStringLiteral("0:5=8"),
+                              QStringLiteral("0:1=7"),
+                              QStringLiteral("0:4=8"),
                               QStringLiteral("端口5"),
-                              QStringLiteral("1:4=8")}));
-        QCOMPARE(shown.sendTable.currentRow(), 0);
+                              QStringLiteral("1:3=8")}));
+        // Opened at the first slot any port uses, in the first port's row.
+        QCOMPARE(shown.sendTable.currentIndex(), shown.sendTable.model()->index(0, 1));
         QCOMPARE(tileTexts(shown.sendFlows),
                  (QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 1"),
                               QStringLiteral("流id 8-0 / 发送时隙编号: 4")}));
-        clickCell(shown.sendTable, 1, 2);
+        clickCell(shown.sendTable, 1, 1);
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 8-0 / 发送时隙编号: 3")});
 
@@ -295,16 +297,16 @@ private slots:
         QVERIFY(shown.nodes.item(0)->isSelected());
         QCOMPARE(tableContents(shown.receiveTable),
                  (QStringList{
-                     QStringLiteral("端口1"), QStringLiteral("0:3=7"), QStringLiteral("0:5=8")}));
+                     QStringLiteral("端口1"), QStringLiteral("0:2=7"), QStringLiteral("0:4=8")}));
         QCOMPARE(tileTexts(shown.receiveFlows),
                  (QStringList{QStringLiteral("流id 7-0 / 接收时隙编号: 2"),
                               QStringLiteral("流id 8-0 / 接收时隙编号: 4")}));
         clickNode(shown.nodes, 1);
         QCOMPARE(tableContents(shown.receiveTable),
                  (QStringList{QStringLiteral("端口2"),
-                              QStringLiteral("0:1=7"),
+                              QStringLiteral("0:0=7"),
                               QStringLiteral("端口4"),
-                              QStringLiteral("1:2=8")}));
+                              QStringLiteral("1:1=8")}));
         // The send side's views are as they were left.
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 8-0 / 发送时隙编号: 3")});
@@ -313,7 +315,7 @@ private slots:
         QCOMPARE(child<QStackedWidget>(shown.view, "stackedWidget")->currentIndex(), 0);
         QCOMPARE(shown.nodes.currentRow(), 0);
         QCOMPARE(tableContents(shown.sendTable),
-                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:1=7")}));
+                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:0=7")}));
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 0")});
     }
@@ -334,15 +336,15 @@ private slots:
         shown.selector.setCurrentIndex(direction);
         TimeSlotInfo &table = direction ? shown.receiveTable : shown.sendTable;
         FlowListWindow &flows = direction ? shown.receiveFlows : shown.sendFlows;
-        QVERIFY(table.rowCount() > 0);
+        QVERIFY(table.model()->rowCount() > 0);
         QVERIFY(flows.model().rowCount() > 0);
 
         writePlan(400, 200, {});
         shown.model.parse_vsk_output();
         shown.view.updateNodeInfo();
         QCOMPARE(shown.nodes.count(), 0);
-        QCOMPARE(table.rowCount(), 0);
-        QCOMPARE(table.columnCount(), 0);
+        QCOMPARE(table.model()->rowCount(), 0);
+        QCOMPARE(table.model()->columnCount(), 0);
         QCOMPARE(flows.model().rowCount(), 0);
         QCOMPARE(child<QLabel>(shown.view, "schedCycleLabel")->text(),
                  QStringLiteral("循环周期:400us  "));
@@ -352,12 +354,12 @@ private slots:
         shown.view.updateFlowList();
         shown.view.updateDadaInfo();
         QCOMPARE(flows.model().rowCount(), 0);
-        QCOMPARE(table.rowCount(), 0);
+        QCOMPARE(table.model()->rowCount(), 0);
     }
 
-    // A plan of the longest cycle the engine writes, 21,474,836 slots: the
-    // labels give it in full, and the table has a column for each slot a port
-    // of the node uses, at once.
+    // A plan of the longest cycle of 200 us slots, 21,474,836 slots: the labels
+    // give it in full, and the table a column to each slot, in windows of ten
+    // million, opened at the window of the first slot the node uses.
     void longestCycle()
     {
         TestWorkspace workspace;
@@ -365,7 +367,7 @@ private slots:
         writePlan(4294967295u,
                   200,
                   {planned(7, {1, 1, 21474835}, {{11, 2, 3, 3, 21474000}}, {{2, 1, 4}}),
-                   planned(8, {1, 1, 12}, {}, {{2, 1, 21474836}})});
+                   planned(8, {1, 1, 12000000}, {}, {{2, 1, 21474836}})});
         PlanModel model;
         model.parse_vsk_output();
         QCOMPARE(model.slotCount, qint64(21474836));
@@ -375,11 +377,38 @@ private slots:
         QCOMPARE(child<QLabel>(view, "schedCycleLabel")->text(),
                  QStringLiteral("循环周期:4294967295us  "));
         const TimeSlotInfo &table = *child<TimeSlotInfo>(view, "timeSlotInfo_send");
-        QCOMPARE(table.columnCount(), 3);
-        QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("时隙21474835"));
-        QCOMPARE(tableContents(table),
-                 (QStringList{
-                     QStringLiteral("端口1"), QStringLiteral("0:1=8"), QStringLiteral("0:2=7")}));
+        QCOMPARE(table.model()->columnCount(), 10000000);
+        QCOMPARE(table.model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("时隙10000000"));
+        QCOMPARE(tableContents(table, 2000001),
+                 (QStringList{QStringLiteral("端口1"), QStringLiteral("0:2000000=8")}));
+        QCOMPARE(table.currentIndex(), table.model()->index(0, 2000000));
+    }
+
+    // A bar names its flow, the seq of its instance as the plan file gives it,
+    // and its time.
+    void barToolTips()
+    {
+        TestWorkspace workspace;
+        writeInput({{"h1", 1}, {"h2", 2}}, {});
+        vivivu::PlanInstance second = planned(7, {1, 1, 3}, {}, {{2, 1, 4}});
+        second.seq = 1;
+        writePlan(1000, 200, {planned(7, {1, 1, 0}, {}, {{2, 1, 1}}), second});
+        PlanModel model;
+        model.parse_vsk_output();
+        ResultView view(model);
+        view.show();
+        view.updateNodeInfo();
+        const QAbstractItemModel &cells = *child<TimeSlotInfo>(view, "timeSlotInfo_send")->model();
+        QCOMPARE(cells.index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("流 7 序号 0：0–200 us"));
+        QCOMPARE(cells.index(0, 3).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("流 7 序号 1：600–800 us"));
+        child<QComboBox>(view, "comboboxFlowTableType")->setCurrentIndex(1);
+        const QAbstractItemModel &received
+            = *child<TimeSlotInfo>(view, "timeSlotInfo_rcv")->model();
+        QCOMPARE(received.index(0, 4).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("流 7 序号 1：800–1000 us"));
     }
 
     // The names are those of the network the plan was made for: a later input
@@ -542,13 +571,14 @@ private slots:
         for (int row = 0; row < nodes->count(); ++row)
             QVERIFY(!nodes->item(row)->text().isEmpty());
         auto *table = child<TimeSlotInfo>(*view, "timeSlotInfo_send");
-        QCOMPARE(table->columnCount(), model.slotCount + 1);
+        QCOMPARE(table->model()->columnCount(), model.slotCount);
         const PortFlows first = model.sendSlotMap.first();
-        QCOMPARE(table->rowCount(), first.size());
+        QCOMPARE(table->model()->rowCount(), first.size());
         const FlowSlots firstPort = first.first();
         for (auto flow = firstPort.cbegin(); flow != firstPort.cend(); ++flow) {
             for (const int slot : flow.value())
-                QVERIFY(table->item(0, slot + 1));
+                QCOMPARE(table->model()->index(0, slot).data(ControlTableModel::FlowRole).toInt(),
+                         flow.key());
         }
         QVERIFY(child<FlowListWindow>(*view, "flowListWindow_send")->model().rowCount() > 0);
 
