@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -40,13 +41,13 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
                                *topologyWindow->getScence(), editorLists, &writtenItems);
                        },
                        [this](PlanningSource source) { return callAlgorithm(source); },
-                       [this] { showPlan(false); },
+                       [this](const QString &inputFile) { showPlan(false, inputFile); },
                        [this] {
                            return planningDriver.isRunning();
                        }})
     , interchange({[this] { return !planningDriver.isRunning(); },
-                   [this] {
-                       showPlan(true);
+                   [this](const QString &inputFile) {
+                       showPlan(true, inputFile);
                    }})
 {
     fillFlowColorPalette();
@@ -64,6 +65,11 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
             [this](const QList<FlowInfo> &flows) {
                 addFlowItemByProjectFile(flows);
             }});
+    connect(topologyWindow->getScence(),
+            &DiagramScene::drawingEdited,
+            this,
+            &MainWindow::markPlanOutdated);
+    connect(&editorLists, &VLinkFlowLists::changed, this, &MainWindow::markPlanOutdated);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -91,6 +97,8 @@ int MainWindow::callAlgorithm(PlanningSource source)
     // marks said.
     if (code == vivivu::Success)
         scene.clearFailureMarks();
+    else if (code != PlanningDriver::Cancelled)
+        markPlanOutdated();
     return code;
 }
 
@@ -182,14 +190,29 @@ void MainWindow::outportVskFile(const QString &dirPath)
 
 // Reads the new plan; an existing result dock is refreshed. After an import a
 // missing dock is opened, filled from the plan; after a run it fills itself
-// when the user opens it.
-void MainWindow::showPlan(bool openResultDock)
+// when the user opens it. A plan of the drawing is named after the project
+// file the drawing was opened from or saved to, a plan of an input file after
+// that file.
+void MainWindow::showPlan(bool openResultDock, const QString &inputFile)
 {
     parse_vsk_output();
+    const QString origin = inputFile.isEmpty() ? project->projectFilePath() : inputFile;
+    planModel.originPath = origin.isEmpty() ? QString() : QFileInfo(origin).absoluteFilePath();
+    planModel.originName
+        = origin.isEmpty() ? QStringLiteral("未保存的绘图") : QFileInfo(origin).fileName();
+    planModel.outdated = false;
     if (resultDock)
         updateNodeInfo();
     else if (openResultDock)
         dadaInfo();
+}
+
+void MainWindow::markPlanOutdated()
+{
+    if (planModel.outdated)
+        return;
+    planModel.outdated = true;
+    updateInfoBarText();
 }
 
 void MainWindow::vLineEditor()

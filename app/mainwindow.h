@@ -128,7 +128,11 @@ private:
     void openDock(QDockWidget *&dock, const std::function<QDockWidget *()> &create);
     void giveResultDockRoom();
     void leaveRoomForEditor(QDockWidget *dock);
-    void showPlan(bool openResultDock);
+    // Reads the new plan, planned or imported from `inputFile` (empty for the
+    // drawing), and shows it as the current one.
+    void showPlan(bool openResultDock, const QString &inputFile);
+    // The network changed since the plan shown was made; the dock says so.
+    void markPlanOutdated();
     // Marks the failure on the drawing, by the items the last run's input was
     // written from; the sentence that describes it.
     QString showFailureOnDrawing(const vivivu::FailureRecord &failure);

@@ -63,13 +63,13 @@ int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
         Prompts::showMessage(warning);
         return NotRun;
     }
-    return planWorkingInput(PlanningSource::InputFile);
+    return planWorkingInput(PlanningSource::InputFile, chosen);
 }
 
-int PlanningEntries::planWorkingInput(PlanningSource source)
+int PlanningEntries::planWorkingInput(PlanningSource source, const QString &inputFile)
 {
     const int code = hooks.callAlgorithm(source);
     if (code == 0)
-        hooks.showPlan();
+        hooks.showPlan(inputFile);
     return code;
 }

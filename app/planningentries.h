@@ -7,6 +7,8 @@
 // working directory (deleted while the program ran in it) they prepare nothing
 // and start the run, which refuses and says why.
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -29,8 +31,9 @@ public:
         std::function<bool()> generateInput;
         // Runs the planning driver on the working input file; its result code.
         std::function<int(PlanningSource)> callAlgorithm;
-        // Reads the new plan and refreshes the views that exist.
-        std::function<void()> showPlan;
+        // Reads the new plan and refreshes the views that exist; `inputFile`
+        // is the file the user chose, empty for a run of the drawing.
+        std::function<void(const QString &inputFile)> showPlan;
         std::function<bool()> isRunning;
     };
 
@@ -41,7 +44,7 @@ public:
     int dadaByUserInput(QWidget *dialogParent);
 
 private:
-    int planWorkingInput(PlanningSource source);
+    int planWorkingInput(PlanningSource source, const QString &inputFile = QString());
 
     Hooks hooks;
 };

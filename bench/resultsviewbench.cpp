@@ -194,7 +194,8 @@ Timings measureCellWidgets(const PlanModel &full)
     const auto select = [&](int node) {
         const PortFlows ports = full.sendSlotMap.value(node);
         table->showNode(ports, full.slotCount);
-        flows->showPortFlows(full.sendSlotMap, node, ports.firstKey(), FlowListWindow::Send);
+        flows->showPortFlows(
+            full.sendSlotMap, node, QString(), ports.firstKey(), FlowListWindow::Send);
         settle(page);
     };
     Timings timings;

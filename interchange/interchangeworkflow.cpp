@@ -113,7 +113,7 @@ void InterchangeWorkflow::importVskFile(const QString &vskInputFilePath,
     if (warnOfFailure(ImportTitle, outcome))
         return;
     if (outcome.kind == VskFiles::CopyOutcome::Copied && hooks.showImportedPlan)
-        hooks.showImportedPlan();
+        hooks.showImportedPlan(vskInputFilePath);
 }
 
 void InterchangeWorkflow::outportVskFile(const QString &dirPath)

@@ -20,8 +20,9 @@ public:
     {
         // False while the working files must not change.
         std::function<bool()> mayTouchWorkingFiles;
-        // Reads the imported plan and shows it.
-        std::function<void()> showImportedPlan;
+        // Reads the imported plan and shows it; `inputFile` is the input file
+        // it was imported with.
+        std::function<void(const QString &inputFile)> showImportedPlan;
     };
 
     explicit InterchangeWorkflow(Hooks hooks, QObject *parent = nullptr);

@@ -176,7 +176,9 @@ void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
         }
     }
     QString error;
-    if (!writeProject(path, project, &error))
+    if (writeProject(path, project, &error))
+        currentPath = path;
+    else
         warn(dialogParent,
              QStringLiteral("保存工程"),
              QStringLiteral("工程文件保存失败：%1").arg(path),
@@ -229,6 +231,7 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
         return;
     }
     load(project);
+    currentPath = path;
     if (damaged)
         warn(dialogParent,
              QStringLiteral("打开工程"),

@@ -42,6 +42,9 @@ public:
 
     // The editor's state as a project.
     ProjectData projectData() const;
+    // The project file the drawing was last opened from or saved to; empty
+    // before either.
+    const QString &projectFilePath() const { return currentPath; }
     // Writes the project through a temporary file; false, with the system's
     // reason, when it cannot be completed (the earlier file is then unchanged).
     static bool writeProject(const QString &path, const ProjectData &project, QString *error);
@@ -59,4 +62,5 @@ private:
     VLinkFlowLists &lists;
     VLinkFlowEditor &editor;
     Hooks hooks;
+    QString currentPath;
 };

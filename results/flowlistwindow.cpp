@@ -5,6 +5,10 @@
 #include "itemdelegate.h"
 #include "ui_flowlistwindow.h"
 
+namespace {
+const QString NothingSelectedText = QStringLiteral("未选择节点或端口");
+} // namespace
+
 FlowListWindow::FlowListWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::FlowListWindow>())
@@ -25,9 +29,13 @@ FlowListWindow::~FlowListWindow()
     ui->listView->setModel(nullptr);
 }
 
-void FlowListWindow::showPortFlows(const NodeInfo_Xml &slotMap, int node, int port, int direction)
+void FlowListWindow::showPortFlows(
+    const NodeInfo_Xml &slotMap, int node, const QString &nodeName, int port, int direction)
 {
     clear();
+    ui->portHeaderLabel->setText(QStringLiteral("节点 %1 端口 %2 的消息")
+                                     .arg(nodeName.isEmpty() ? QString::number(node) : nodeName)
+                                     .arg(port));
     const FlowSlots flows = portsOf(slotMap, node).value(port);
     const QString slotText = direction == Receive ? QStringLiteral("接收时隙编号: %1")
                                                   : QStringLiteral("发送时隙编号: %1");
@@ -54,4 +62,10 @@ void FlowListWindow::showPortFlows(const NodeInfo_Xml &slotMap, int node, int po
 void FlowListWindow::clear()
 {
     itemModel.removeRows(0, itemModel.rowCount());
+    ui->portHeaderLabel->setText(NothingSelectedText);
+}
+
+QString FlowListWindow::headerText() const
+{
+    return ui->portHeaderLabel->text();
 }

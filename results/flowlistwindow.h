@@ -1,9 +1,10 @@
 #pragma once
 
-// The flows of one port of one node: a tile per flow and slot it uses there,
-// in the flow's colour, painted by ItemDelegate. The result dock has one under
-// each control table and refills it whenever a port is selected. The window
-// owns its item model; the tiles hold no reference to the plan.
+// The flows of one port of one node: a header line naming the node and the
+// port, and a tile per flow and slot it uses there, in the flow's colour,
+// painted by ItemDelegate. The result dock has one under each control table and
+// refills it whenever a port is selected. The window owns its item model; the
+// tiles hold no reference to the plan.
 
 #include "nodeinfoxml.h"
 
@@ -30,12 +31,16 @@ public:
 
     // Shows the tiles of the node's port in `slotMap` (the send or the receive
     // map, as `direction` says): flows in ascending order, and within a flow its
-    // slots in ascending order. A node or port the map lacks shows none.
-    void showPortFlows(const NodeInfo_Xml &slotMap, int node, int port, int direction);
-    // Removes every tile.
+    // slots in ascending order. A node or port the map lacks shows none. The
+    // header names the node by `nodeName`, or by its identifier when the name
+    // is empty.
+    void showPortFlows(
+        const NodeInfo_Xml &slotMap, int node, const QString &nodeName, int port, int direction);
+    // Removes every tile; the header says that no port is selected.
     void clear();
 
     const QStandardItemModel &model() const { return itemModel; }
+    QString headerText() const;
 
 private:
     std::unique_ptr<Ui::FlowListWindow> ui;

@@ -49,4 +49,14 @@ struct PlanModel
     // last parse_vsk_output read a complete one.
     vivivu::PlanFile planRecords;
     bool hasPlan = false;
+
+    // The network the plan was made from, as the info bar names it, and the
+    // full path of its file (empty when it has none). The readers leave both
+    // alone: whoever reads a plan says where it came from.
+    QString originName;
+    QString originPath;
+    // The network has changed since (another project opened, a failed run, an
+    // edit of the drawing or the lists): the plan is still shown and
+    // exportable, but no longer describes it.
+    bool outdated = false;
 };

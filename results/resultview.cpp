@@ -12,15 +12,20 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString SendText = QStringLiteral("发送控制表");
 const QString ReceiveText = QStringLiteral("接收控制表");
+// Of the default width of a new widget, 640.
+const int NodePanelWidth = 160;
 
 template<typename T>
 T *named(T *widget, const char *objectName)
@@ -41,6 +46,39 @@ QSplitter *directionPage(TimeSlotInfo *table, FlowListWindow *flows)
     return page;
 }
 
+// Lays every name out no wider than the list, so that the style elides a long
+// one the way the list says rather than the list scrolling sideways.
+class FittingNameDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FittingNameDelegate(QListWidget *list)
+        : QStyledItemDelegate(list)
+        , list(list)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(qMin(size.width(), list->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListWidget *list;
+};
+
+// The filter box above the node list.
+QWidget *nodePanel(QLineEdit *filter, QListWidget *nodes)
+{
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(filter);
+    layout->addWidget(nodes);
+    return panel;
+}
+
 } // namespace
 
 ResultView::ResultView(const PlanModel &model, QWidget *parent)
@@ -49,6 +87,9 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     , flowTableType(named(new QComboBox, "comboboxFlowTableType"))
     , schedCycleLabel(named(new QLabel(QStringLiteral("循环周期:")), "schedCycleLabel"))
     , slotLenLabel(named(new QLabel(QStringLiteral("时隙长度:")), "slotLenLabel"))
+    , planOriginLabel(named(new QLabel, "planOriginLabel"))
+    , planOutdatedLabel(named(new QLabel(QStringLiteral("规划结果已过期")), "planOutdatedLabel"))
+    , nodeFilter(named(new QLineEdit, "nodeFilterEdit"))
     , nodeInfoWidget(named(new QListWidget, "nodeInfoWidget"))
     , stackedWidget(named(new QStackedWidget, "stackedWidget"))
     , timeSlotInfoSend(named(new TimeSlotInfo, "timeSlotInfo_send"))
@@ -88,8 +129,22 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     QToolBar *info = addToolBar(QStringLiteral("信息展示"));
     info->addWidget(schedCycleLabel);
     info->addWidget(slotLenLabel);
+    info->addWidget(planOriginLabel);
+    planOutdatedLabel->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    outdatedAction = info->addWidget(planOutdatedLabel);
+    outdatedAction->setVisible(false);
 
+    nodeFilter->setPlaceholderText(QStringLiteral("按名称查找节点"));
+    nodeFilter->setClearButtonEnabled(true);
+    connect(nodeFilter, &QLineEdit::textChanged, this, &ResultView::filterNodes);
     nodeInfoWidget->setIconSize(QSize(50, 50));
+    // A long name keeps its start and its end, where names differ most; the
+    // tooltip has all of it.
+    nodeInfoWidget->setTextElideMode(Qt::ElideMiddle);
+    nodeInfoWidget->setItemDelegate(new FittingNameDelegate(nodeInfoWidget));
+    nodeInfoWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Narrowed or widened, the list lays the names out again.
+    nodeInfoWidget->setResizeMode(QListView::Adjust);
     connect(nodeInfoWidget, &QListWidget::itemSelectionChanged, this, &ResultView::updateDadaInfo);
     stackedWidget->addWidget(directionPage(timeSlotInfoSend, flowListWindowSend));
     stackedWidget->addWidget(directionPage(timeSlotInfoRcv, flowListWindowRcv));
@@ -100,11 +155,11 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
                 &ResultView::updateFlowList);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(nodeInfoWidget);
+    splitter->addWidget(nodePanel(nodeFilter, nodeInfoWidget));
     splitter->addWidget(stackedWidget);
     // Not laid out yet, the splitter has the default width of a new widget; the
     // dock shares its real width in this proportion.
-    splitter->setSizes({100, splitter->width() - 100});
+    splitter->setSizes({NodePanelWidth, splitter->width() - NodePanelWidth});
 
     auto *central = new QWidget;
     auto *layout = new QGridLayout(central);
@@ -132,16 +187,39 @@ void ResultView::updateNodeInfo()
                                          : QStringLiteral(":/images/switch.png");
         auto *item = new QListWidgetItem(QIcon(icon), entry.second, nodeInfoWidget);
         item->setData(Qt::UserRole, node.key());
+        item->setToolTip(entry.second);
     }
-    nodeInfoWidget->setCurrentRow(0);
+    filterNodes();
+}
+
+void ResultView::filterNodes()
+{
+    const QString text = nodeFilter->text().trimmed();
+    QListWidgetItem *firstShown = nullptr;
+    for (int row = 0; row < nodeInfoWidget->count(); ++row) {
+        QListWidgetItem *item = nodeInfoWidget->item(row);
+        const bool shown = text.isEmpty() || item->text().contains(text, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && !firstShown)
+            firstShown = item;
+    }
+    const QList<QListWidgetItem *> selected = nodeInfoWidget->selectedItems();
+    if (!selected.isEmpty() && !selected.first()->isHidden())
+        return;
+    if (firstShown)
+        nodeInfoWidget->setCurrentItem(firstShown);
+    else
+        nodeInfoWidget->clearSelection();
 }
 
 void ResultView::updateDadaInfo()
 {
     const QList<QListWidgetItem *> selected = nodeInfoWidget->selectedItems();
     TimeSlotInfo *portTable = table();
+    portTable->clearPorts();
+    flowList()->clear();
+    // The filter may hide every node: then no table and no flows.
     if (!selected.isEmpty()) {
-        portTable->clearPorts();
         const NodeInfo_Xml &slotMap = isSend() ? model.sendSlotMap : model.rcvSlotMap;
         const int node = selected.first()->data(Qt::UserRole).toInt();
         const PortFlows ports = portsOf(slotMap, node);
@@ -158,7 +236,6 @@ void ResultView::updateDadaInfo()
                                            seqs.seqOf(port.key(), flow.key(), slot));
             }
         }
-        flowList()->clear();
     }
     portTable->openAtFirstUsedSlot();
 }
@@ -176,16 +253,21 @@ void ResultView::updateFlowList()
     if (selected.isEmpty())
         return;
     const int node = selected.first()->data(Qt::UserRole).toInt();
+    const QString name = selected.first()->text();
     if (isSend())
-        flows->showPortFlows(model.sendSlotMap, node, port, FlowListWindow::Send);
+        flows->showPortFlows(model.sendSlotMap, node, name, port, FlowListWindow::Send);
     else
-        flows->showPortFlows(model.rcvSlotMap, node, port, FlowListWindow::Receive);
+        flows->showPortFlows(model.rcvSlotMap, node, name, port, FlowListWindow::Receive);
 }
 
 void ResultView::updateInfoBarText()
 {
     schedCycleLabel->setText(QStringLiteral("循环周期:%1us  ").arg(model.schedCycle));
     slotLenLabel->setText(QStringLiteral("时隙长度:%1us").arg(model.slotLen));
+    planOriginLabel->setText(
+        model.originName.isEmpty() ? QString() : QStringLiteral("  网络:%1").arg(model.originName));
+    planOriginLabel->setToolTip(model.originPath);
+    outdatedAction->setVisible(model.hasPlan && model.outdated);
 }
 
 void ResultView::changeStackedWidgetPage(int index)

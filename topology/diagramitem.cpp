@@ -169,10 +169,13 @@ QVariant DiagramItem::itemChange(GraphicsItemChange change, const QVariant &valu
             arrow->updatePosition();
     }
     // A moved or restacked node is an edit of the drawing, which a planning
-    // failure shown on it no longer describes.
-    if (change == ItemPositionHasChanged || change == ItemZValueHasChanged) {
-        if (auto *diagramScene = qobject_cast<DiagramScene *>(scene()))
+    // failure shown on it no longer describes; restacking renumbers the nodes
+    // and so changes what is planned as well.
+    if (auto *diagramScene = qobject_cast<DiagramScene *>(scene())) {
+        if (change == ItemPositionHasChanged)
             diagramScene->clearFailureMarks();
+        else if (change == ItemZValueHasChanged)
+            diagramScene->noteDrawingEdited();
     }
     return QGraphicsPixmapItem::itemChange(change, value);
 }

@@ -166,9 +166,15 @@ void DiagramScene::clearFailureMarks()
     }
 }
 
-void DiagramScene::deleteLink(Arrow *link)
+void DiagramScene::noteDrawingEdited()
 {
     clearFailureMarks();
+    emit drawingEdited();
+}
+
+void DiagramScene::deleteLink(Arrow *link)
+{
+    noteDrawingEdited();
     emit linkAboutToBeDeleted(link);
     link->detach();
     removeItem(link);
@@ -177,7 +183,7 @@ void DiagramScene::deleteLink(Arrow *link)
 
 void DiagramScene::deleteNode(DiagramItem *node)
 {
-    clearFailureMarks();
+    noteDrawingEdited();
     node->removeArrows();
     emit nodeAboutToBeDeleted(node);
     forgetName(node);
@@ -248,7 +254,7 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
 
     switch (myMode) {
     case InsertNode: {
-        clearFailureMarks();
+        noteDrawingEdited();
         DiagramItem *node = newNode(myItemType);
         node->nodeName = unusedNodeName(myItemType);
         addItem(node);
@@ -339,7 +345,7 @@ Arrow *DiagramScene::newLink(DiagramItem *startNode, DiagramItem *endNode)
 
 void DiagramScene::insertLink(Arrow *link)
 {
-    clearFailureMarks();
+    noteDrawingEdited();
     link->startNode()->addArrow(link);
     link->endNode()->addArrow(link);
     link->setZValue(LinkStackingValue);
@@ -359,7 +365,7 @@ DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
 
 void DiagramScene::removeAllItems()
 {
-    clearFailureMarks();
+    noteDrawingEdited();
     emit aboutToBeCleared();
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {

@@ -79,6 +79,11 @@ public:
     void showFailureMarks(const FailureMarks &marks);
     // Takes the marks away and gives the failing node its earlier tooltip.
     void clearFailureMarks();
+    // Something the network is planned from changed (a node or link added,
+    // deleted, restacked or edited in its dialog, or the scene rebuilt): the
+    // marks go and drawingEdited() is announced. A move changes nothing that
+    // is planned; it only clears the marks.
+    void noteDrawingEdited();
     // The marks shown; empty when none are.
     const FailureMarks &failureMarks() const { return shownMarks; }
 
@@ -102,6 +107,7 @@ signals:
     void linkAboutToBeDeleted(Arrow *link);
     // A node's name was changed in its dialog.
     void nodeRenamed(DiagramItem *node, const QString &oldName);
+    void drawingEdited();
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent) override;

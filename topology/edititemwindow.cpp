@@ -67,7 +67,7 @@ void EditItemWindow::confirmButtonClicked()
         // The drawing is no longer what a planning failure shown on it was
         // found in.
         if (auto *scene = qobject_cast<DiagramScene *>(node->scene()))
-            scene->clearFailureMarks();
+            scene->noteDrawingEdited();
         if (node->nodeName != oldName)
             emit nodeRenamed(node, oldName);
     }

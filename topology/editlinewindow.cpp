@@ -58,7 +58,7 @@ void EditLineWindow::confirmButtonClicked()
         storeText(link->dstPort, ui->lineEdit_dstPort->text());
         storeText(link->bandWidth, ui->lineEdit_bandWidth->text());
         if (auto *scene = qobject_cast<DiagramScene *>(link->scene()))
-            scene->clearFailureMarks();
+            scene->noteDrawingEdited();
     }
     close();
     emit updateGraphics();

@@ -37,6 +37,8 @@ struct FakeRun
     bool running = false;
     int runs = 0;
     int shown = 0;
+    // The input file each shown plan names: empty for the drawing.
+    QStringList shownInputs;
     QByteArray inputSeen;
     QVector<PlanningSource> sources;
 
@@ -50,7 +52,10 @@ struct FakeRun
                                         = contents(QStringLiteral("ResourceXML/vsk_input.xml"));
                                     return code;
                                 },
-                                [this] { ++shown; },
+                                [this](const QString &inputFile) {
+                                    ++shown;
+                                    shownInputs << inputFile;
+                                },
                                 [this] {
                                     return running;
                                 }});
@@ -214,6 +219,7 @@ void TestPlanningEntries::chosenInputFile()
     QCOMPARE(run.runs, planned.isEmpty() ? 0 : 1);
     QCOMPARE(run.inputSeen, planned);
     QCOMPARE(run.shown, run.runs);
+    QCOMPARE(run.shownInputs, run.shown ? QStringList{workspace.filePath(chosen)} : QStringList());
     QCOMPARE(run.sources, QVector<PlanningSource>(run.runs, PlanningSource::InputFile));
     QCOMPARE(boxes.messages().size(), warning.isEmpty() ? 0 : 1);
     if (!warning.isEmpty()) {

@@ -378,9 +378,10 @@ void TestInterchange::workflowWarnsAndShowsPlan()
     }
     if (command == QLatin1String("export taken"))
         QVERIFY(QDir().mkpath(QStringLiteral("out/OutputXML/vsk_output.xml")));
-    int plansShown = 0;
-    InterchangeWorkflow workflow({{}, [&plansShown] {
-                                      ++plansShown;
+    // The input file each shown plan was imported with.
+    QStringList plansShown;
+    InterchangeWorkflow workflow({{}, [&plansShown](const QString &inputFile) {
+                                      plansShown.append(inputFile);
                                   }});
     MessageRecorder boxes;
     const QString source = workspace.filePath(command == QLatin1String("import missing")
@@ -392,7 +393,9 @@ void TestInterchange::workflowWarnsAndShowsPlan()
     else
         workflow.outportVskFile(workspace.filePath(QStringLiteral("out")));
 
-    QCOMPARE(plansShown, shown);
+    QCOMPARE(plansShown.size(), shown);
+    if (shown)
+        QCOMPARE(plansShown.constFirst(), source);
     if (text.isEmpty()) {
         QCOMPARE(boxes.messages().size(), 0);
         return;
@@ -424,7 +427,7 @@ void TestInterchange::workflowNeedsWorkingFolder()
     workspace.writeFile(QStringLiteral("elsewhere/vsk_output.xml"), ValidPlan);
     const QStringList before = entriesOf(workspace.path());
     int shown = 0;
-    InterchangeWorkflow workflow({{}, [&shown] {
+    InterchangeWorkflow workflow({{}, [&shown](const QString &) {
                                       ++shown;
                                   }});
     MessageRecorder boxes;
@@ -453,7 +456,7 @@ void TestInterchange::workflowWaitsForPlanningRun()
     bool running = true;
     int shown = 0;
     InterchangeWorkflow workflow({[&running] { return !running; },
-                                  [&shown] {
+                                  [&shown](const QString &) {
                                       ++shown;
                                   }});
     workflow.importVskFile(workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml")),

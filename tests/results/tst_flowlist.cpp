@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QTest>
@@ -75,7 +76,12 @@ private slots:
         QCOMPARE(inner->objectName(), QStringLiteral("gridLayout"));
         QCOMPARE(inner->spacing(), 6);
         QCOMPARE(inner->contentsMargins(), QMargins(11, 11, 11, 11));
-        auto *list = qobject_cast<QListView *>(inner->itemAtPosition(0, 0)->widget());
+        // Above the tiles, the line that names the node and port they are of.
+        auto *header = qobject_cast<QLabel *>(inner->itemAtPosition(0, 0)->widget());
+        QVERIFY(header);
+        QCOMPARE(header->text(), QStringLiteral("未选择节点或端口"));
+        QCOMPARE(window.headerText(), header->text());
+        auto *list = qobject_cast<QListView *>(inner->itemAtPosition(1, 0)->widget());
         QVERIFY(list);
         QCOMPARE(list->objectName(), QStringLiteral("listView"));
         QCOMPARE(
@@ -102,38 +108,50 @@ private slots:
     void tilesOfAPort_data()
     {
         QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("expected");
         const QString seven = flowColorPalette().at(7).name();
-        QTest::newRow("send") << 3 << 2 << int(FlowListWindow::Send)
+        QTest::newRow("send") << 3 << QStringLiteral("sw1") << 2 << int(FlowListWindow::Send)
+                              << QStringLiteral("节点 sw1 端口 2 的消息")
                               << QStringList{
                                      QStringLiteral("流id 7-0 / 发送时隙编号: 2 / ") + seven,
                                      QStringLiteral("流id 7-1 / 发送时隙编号: 5 / ") + seven,
                                      QStringLiteral("流id 1007-0 / 发送时隙编号: 1 / ") + seven};
-        QTest::newRow("receive") << 3 << 4 << int(FlowListWindow::Receive)
+        // A node the input file does not name goes by its identifier.
+        QTest::newRow("receive") << 3 << QString() << 4 << int(FlowListWindow::Receive)
+                                 << QStringLiteral("节点 3 端口 4 的消息")
                                  << QStringList{QStringLiteral("流id 8-0 / 接收时隙编号: 0 / ")
                                                 + flowColorPalette().at(8).name()};
-        QTest::newRow("absent port") << 3 << 9 << int(FlowListWindow::Send) << QStringList();
-        QTest::newRow("absent node") << 4 << 2 << int(FlowListWindow::Send) << QStringList();
+        QTest::newRow("absent port") << 3 << QStringLiteral("sw1") << 9 << int(FlowListWindow::Send)
+                                     << QStringLiteral("节点 sw1 端口 9 的消息") << QStringList();
+        QTest::newRow("absent node") << 4 << QStringLiteral("h4") << 2 << int(FlowListWindow::Send)
+                                     << QStringLiteral("节点 h4 端口 2 的消息") << QStringList();
     }
 
-    // Each refill replaces the tiles before; the map is only read.
+    // Each refill replaces the tiles and the header before; the map is only
+    // read; a cleared list says that nothing is selected.
     void tilesOfAPort()
     {
         QFETCH(int, node);
+        QFETCH(QString, name);
         QFETCH(int, port);
         QFETCH(int, direction);
+        QFETCH(QString, header);
         QFETCH(QStringList, expected);
         FlowListWindow window;
         const NodeInfo_Xml map = twoFlowsOnAPort();
-        window.showPortFlows(map, 5, 2, FlowListWindow::Send);
+        window.showPortFlows(map, 5, QString(), 2, FlowListWindow::Send);
         QCOMPARE(window.model().rowCount(), 1);
-        window.showPortFlows(map, node, port, direction);
+        window.showPortFlows(map, node, name, port, direction);
         QCOMPARE(tiles(window), expected);
+        QCOMPARE(window.headerText(), header);
         QCOMPARE(map, twoFlowsOnAPort());
         window.clear();
         QCOMPARE(window.model().rowCount(), 0);
+        QCOMPARE(window.headerText(), QStringLiteral("未选择节点或端口"));
     }
 
     void paletteEntry_data()
@@ -235,7 +253,7 @@ private slots:
         window.resize(600, 300);
         NodeInfo_Xml map;
         map[1][1][3] = {0, 1};
-        window.showPortFlows(map, 1, 1, FlowListWindow::Send);
+        window.showPortFlows(map, 1, QString(), 1, FlowListWindow::Send);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = window.findChild<QListView *>(QStringLiteral("listView"));

@@ -1,13 +1,22 @@
 // The main window's part in the results: it reads the plan into the model it
-// holds, fills a new result dock from it before showing it, and hands the
-// refreshes over to the dock while it exists.
+// holds, fills a new result dock from it before showing it, hands the
+// refreshes over to the dock while it exists, names the network each plan came
+// from and marks the plan out of date when the network changes.
 
+#include "arrow.h"
+#include "diagramscene.h"
 #include "mainwindow.h"
+#include "prompts.h"
 #include "resultstestsupport.h"
+#include "topologywindow.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
@@ -26,6 +35,45 @@ QAction *toolBarEntry(const QWidget &widget, const QString &text)
         }
     }
     return nullptr;
+}
+
+const QString CampusProject = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/campus.rypro");
+
+// The result dock's info bar of a main window: the network it names and
+// whether it shows the plan as out of date.
+struct InfoBar
+{
+    explicit InfoBar(const MainWindow &window)
+        : origin(*window.findChild<QLabel *>(QStringLiteral("planOriginLabel")))
+        , hint(*window.findChild<QLabel *>(QStringLiteral("planOutdatedLabel")))
+    {}
+
+    // A tool bar shows its widgets at its next layout, after their entries.
+    bool outdated() const
+    {
+        const auto *bar = qobject_cast<QToolBar *>(hint.parentWidget());
+        const QList<QAction *> entries = bar->actions();
+        for (QAction *entry : entries) {
+            if (bar->widgetForAction(entry) == &hint)
+                return entry->isVisible();
+        }
+        return false;
+    }
+
+    const QLabel &origin;
+    const QLabel &hint;
+};
+
+template<typename T>
+QList<T *> sceneItems(const DiagramScene &scene)
+{
+    QList<T *> found;
+    const QList<QGraphicsItem *> all = scene.items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == T::Type)
+            found.append(static_cast<T *>(item));
+    }
+    return found;
 }
 
 } // namespace
@@ -80,6 +128,155 @@ private slots:
         QCOMPARE(nodes->count(), 2);
         window.updateNodeInfo();
         QCOMPARE(nodes->count(), 0);
+    }
+
+    void planShownAsOutdated_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("outdated");
+        QTest::addColumn<bool>("plannable"); // the changed network
+        QTest::newRow("node moved") << "node moved" << false << true;
+        QTest::newRow("node restacked") << "node restacked" << true << true;
+        QTest::newRow("node deleted") << "node deleted" << true << false;
+        QTest::newRow("link deleted") << "link deleted" << true << false;
+        QTest::newRow("flow deleted") << "flow deleted" << true << true;
+        QTest::newRow("other project opened") << "other project opened" << true << true;
+        QTest::newRow("failed run") << "failed run" << true << true;
+        QTest::newRow("cancelled input file") << "cancelled input file" << false << true;
+    }
+
+    // The plan of the bundled campus project, planned from the drawing and
+    // shown; a change of what is planned marks it out of date, the plan still
+    // shown, until a run plans the network again (a run that fails leaves it
+    // so).
+    void planShownAsOutdated()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, outdated);
+        QFETCH(bool, plannable);
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        MainWindow window({});
+        window.show();
+        {
+            PromptAnswers answer({CampusProject});
+            window.handleActionOpenProject();
+        }
+        QCOMPARE(window.ViVivu(), 0);
+        window.dadaInfo();
+        const InfoBar info(window);
+        auto &nodes = *window.findChild<QListWidget *>(QStringLiteral("nodeInfoWidget"));
+        const int planned = nodes.count();
+        QVERIFY(planned > 0);
+        QCOMPARE(info.origin.text(), QStringLiteral("  网络:campus.rypro"));
+        QCOMPARE(info.origin.toolTip(), QFileInfo(CampusProject).absoluteFilePath());
+        QVERIFY(!info.outdated());
+
+        DiagramScene &scene = *window.findChild<TopologyWindow *>()->getScence();
+        DiagramItem *node = sceneItems<DiagramItem>(scene).value(0);
+        QVERIFY(node);
+        QString project = QStringLiteral("campus.rypro");
+        if (change == QLatin1String("node moved")) {
+            node->setPos(node->pos() + QPointF(40, 40));
+        } else if (change == QLatin1String("node restacked")) {
+            node->setZValue(node->zValue() + 1);
+        } else if (change == QLatin1String("node deleted")) {
+            scene.deleteNode(node);
+        } else if (change == QLatin1String("link deleted")) {
+            scene.deleteLink(sceneItems<Arrow>(scene).value(0));
+        } else if (change == QLatin1String("flow deleted")) {
+            window.vLinkFlowLists().removeFlows({0});
+        } else if (change == QLatin1String("other project opened")) {
+            PromptAnswers answer(
+                {QStringLiteral(VIVIVU_EXAMPLES_DIR "/line-tight/line-tight.rypro")});
+            window.handleActionOpenProject();
+            project = QStringLiteral("line-tight.rypro");
+        } else if (change == QLatin1String("failed run")) {
+            workspace.writeFile(QStringLiteral("elsewhere/vsk_input.xml"), "<not a network");
+            PromptAnswers answer({workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml"))});
+            QVERIFY(window.dadaByUserInput() != 0);
+        } else if (change == QLatin1String("cancelled input file")) {
+            PromptAnswers answer({QString()});
+            window.dadaByUserInput();
+        }
+        QCOMPARE(info.outdated(), outdated);
+        QCOMPARE(nodes.count(), planned);
+        QCOMPARE(info.origin.text(), QStringLiteral("  网络:campus.rypro"));
+
+        if (!plannable) {
+            QVERIFY(window.ViVivu() != 0);
+            QVERIFY(info.outdated());
+            PromptAnswers answer({CampusProject});
+            window.handleActionOpenProject();
+        }
+        // The search planner's plan where conflict resolution fails.
+        boxes.chooseAction = true;
+        QCOMPARE(window.ViVivu(), 0);
+        QVERIFY(!info.outdated());
+        QCOMPARE(info.origin.text(), QStringLiteral("  网络:") + project);
+    }
+
+    void planNamesItsNetwork_data()
+    {
+        const QString campusInput
+            = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path"); // relative to the workspace, or absolute
+        QTest::newRow("drawing of an opened project")
+            << "opened"
+            << "campus.rypro" << QFileInfo(CampusProject).absoluteFilePath();
+        QTest::newRow("drawing saved as a project") << "saved"
+                                                    << "net.rypro"
+                                                    << "net.rypro";
+        QTest::newRow("input file planned") << "input file"
+                                            << "vsk_input.xml" << campusInput;
+        QTest::newRow("files imported") << "imported"
+                                        << "vsk_input.xml"
+                                        << "elsewhere/vsk_input.xml";
+    }
+
+    // The info bar names the project file of a plan of the drawing, else the
+    // input file the plan was planned or imported from, with its path in the
+    // tooltip, whatever project is open.
+    void planNamesItsNetwork()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        MainWindow window({});
+        window.show();
+        {
+            PromptAnswers answer({CampusProject});
+            window.handleActionOpenProject();
+        }
+        const QString campusInput
+            = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml");
+        if (route == QLatin1String("opened")) {
+            QCOMPARE(window.ViVivu(), 0);
+        } else if (route == QLatin1String("saved")) {
+            PromptAnswers answer({workspace.filePath(QStringLiteral("net.rypro"))});
+            window.handleActionSaveProject();
+            QCOMPARE(window.ViVivu(), 0);
+        } else if (route == QLatin1String("input file")) {
+            PromptAnswers answer({campusInput});
+            QCOMPARE(window.dadaByUserInput(), 0);
+        } else if (route == QLatin1String("imported")) {
+            QCOMPARE(window.ViVivu(), 0);
+            QVERIFY(QDir().mkpath(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::copy(campusInput, QStringLiteral("elsewhere/vsk_input.xml")));
+            QVERIFY(QFile::copy(QStringLiteral("OutputXML/vsk_output.xml"),
+                                QStringLiteral("elsewhere/vsk_output.xml")));
+            window.importVskFile(workspace.filePath(QStringLiteral("elsewhere/vsk_input.xml")),
+                                 workspace.filePath(QStringLiteral("elsewhere/vsk_output.xml")));
+        }
+        window.dadaInfo();
+        const InfoBar info(window);
+        QCOMPARE(info.origin.text(), QStringLiteral("  网络:") + name);
+        QCOMPARE(info.origin.toolTip(), QDir(workspace.path()).absoluteFilePath(path));
+        QVERIFY(!info.outdated());
     }
 
     void generateNodesInfoAddsOneSlot()

@@ -24,7 +24,9 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -219,6 +221,10 @@ private slots:
         QCOMPARE(child<QLabel>(*view, "schedCycleLabel")->parentWidget(), bars.at(2));
         QCOMPARE(child<QLabel>(*view, "schedCycleLabel")->text(), QStringLiteral("循环周期:"));
         QCOMPARE(child<QLabel>(*view, "slotLenLabel")->text(), QStringLiteral("时隙长度:"));
+        // Without a plan, no network is named and nothing is out of date.
+        QCOMPARE(child<QLabel>(*view, "planOriginLabel")->parentWidget(), bars.at(2));
+        QCOMPARE(child<QLabel>(*view, "planOriginLabel")->text(), QString());
+        QVERIFY(!child<QLabel>(*view, "planOutdatedLabel")->isVisibleTo(view));
 
         auto *nodes = child<QListWidget>(*view, "nodeInfoWidget");
         QCOMPARE(nodes->iconSize(), QSize(50, 50));
@@ -227,15 +233,21 @@ private slots:
         auto *splitter = qobject_cast<QSplitter *>(grid->itemAtPosition(0, 0)->widget());
         QVERIFY(splitter);
         QCOMPARE(splitter->orientation(), Qt::Horizontal);
-        QCOMPARE(splitter->widget(0), nodes);
+        // The filter box above the node list.
+        QWidget *nodePanel = splitter->widget(0);
+        auto *filter = child<QLineEdit>(*view, "nodeFilterEdit");
+        QCOMPARE(filter->parentWidget(), nodePanel);
+        QCOMPARE(nodePanel->layout()->itemAt(0)->widget(), filter);
+        QCOMPARE(nodePanel->layout()->itemAt(1)->widget(), nodes);
+        QCOMPARE(filter->placeholderText(), QStringLiteral("按名称查找节点"));
         auto *stack = child<QStackedWidget>(*view, "stackedWidget");
         QCOMPARE(splitter->widget(1), stack);
-        // 100 to 540, shared out of the default width of a new widget, 640,
+        // 160 to 480, shared out of the default width of a new widget, 640,
         // less the handle between them, to within a pixel.
         const QList<int> sizes = splitter->sizes();
         QCOMPARE(sizes.size(), 2);
         QCOMPARE(sizes.at(0) + sizes.at(1) + splitter->handleWidth(), 640);
-        QVERIFY2(qAbs(sizes.at(0) * 540 - sizes.at(1) * 100) <= 540,
+        QVERIFY2(qAbs(sizes.at(0) * 480 - sizes.at(1) * 160) <= 480,
                  qPrintable(QStringLiteral("%1, %2").arg(sizes.at(0)).arg(sizes.at(1))));
         QCOMPARE(stack->count(), 2);
         QCOMPARE(stack->currentIndex(), 0);
@@ -271,6 +283,7 @@ private slots:
         QCOMPARE(shown.sendTable.model()->columnCount(), 5);
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 0")});
+        QCOMPARE(shown.sendFlows.headerText(), QStringLiteral("节点 h1 端口 1 的消息"));
 
         clickNode(shown.nodes, 2);
         QCOMPARE(tableContents(shown.sendTable),
@@ -284,9 +297,11 @@ private slots:
         QCOMPARE(tileTexts(shown.sendFlows),
                  (QStringList{QStringLiteral("流id 7-0 / 发送时隙编号: 1"),
                               QStringLiteral("流id 8-0 / 发送时隙编号: 4")}));
+        QCOMPARE(shown.sendFlows.headerText(), QStringLiteral("节点 s1 端口 3 的消息"));
         clickCell(shown.sendTable, 1, 1);
         QCOMPARE(tileTexts(shown.sendFlows),
                  QStringList{QStringLiteral("流id 8-0 / 发送时隙编号: 3")});
+        QCOMPARE(shown.sendFlows.headerText(), QStringLiteral("节点 s1 端口 5 的消息"));
 
         shown.selector.setCurrentIndex(1);
         QCOMPARE(child<QStackedWidget>(shown.view, "stackedWidget")->currentIndex(), 1);
@@ -346,6 +361,7 @@ private slots:
         QCOMPARE(table.model()->rowCount(), 0);
         QCOMPARE(table.model()->columnCount(), 0);
         QCOMPARE(flows.model().rowCount(), 0);
+        QCOMPARE(flows.headerText(), QStringLiteral("未选择节点或端口"));
         QCOMPARE(child<QLabel>(shown.view, "schedCycleLabel")->text(),
                  QStringLiteral("循环周期:400us  "));
 
@@ -409,6 +425,170 @@ private slots:
             = *child<TimeSlotInfo>(view, "timeSlotInfo_rcv")->model();
         QCOMPARE(received.index(0, 4).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("流 7 序号 1：800–1000 us"));
+    }
+
+    // A name longer than the list is wide shows its start and its end, with the
+    // whole of it in the tooltip; a short one shows in full.
+    void longNamesShowInFull()
+    {
+        TestWorkspace workspace;
+        const QByteArray longName = "core-switch-building-north-floor-3-rack-17";
+        writeInput({{"h1", 1}}, {{longName.constData(), 11}});
+        writePlan(1000, 200, {planned(7, {1, 1, 0}, {{11, 2, 0, 3, 1}}, {})});
+        PlanModel model;
+        model.parse_vsk_output();
+        ResultView view(model);
+        view.resize(900, 500);
+        view.show();
+        view.updateNodeInfo();
+        auto &nodes = *child<QListWidget>(view, "nodeInfoWidget");
+        auto *splitter = qobject_cast<QSplitter *>(nodes.parentWidget()->parentWidget());
+        QVERIFY(splitter);
+        splitter->setSizes({120, 780});
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QCOMPARE(nodes.item(0)->toolTip(), QStringLiteral("h1"));
+        QListWidgetItem *item = nodes.item(1);
+        QCOMPARE(item->toolTip(), QString::fromLatin1(longName));
+        // Laid out no wider than the list, the delegate elides the name in the
+        // middle rather than the list scrolling sideways or cutting its end.
+        QVERIFY(nodes.visualItemRect(item).right() <= nodes.viewport()->width());
+        QCOMPARE(nodes.textElideMode(), Qt::ElideMiddle);
+        QVERIFY(!nodes.horizontalScrollBar()->isVisible());
+    }
+
+    void filterFindsNodes_data()
+    {
+        QTest::addColumn<int>("selectedFirst"); // row clicked before typing
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("selected");      // empty: none
+        QTest::addColumn<QString>("header");        // of the send flow list
+        QTest::addColumn<QStringList>("receiving"); // shown on the receive side
+        QTest::newRow("any case") << 0 << QStringLiteral("S1") << QStringList{"s1"}
+                                  << QStringLiteral("s1") << QStringLiteral("节点 s1 端口 3 的消息")
+                                  << QStringList{"s1"};
+        QTest::newRow("part of a name")
+            << 0 << QStringLiteral("h") << QStringList{"h1", "h3"} << QStringLiteral("h1")
+            << QStringLiteral("节点 h1 端口 1 的消息") << QStringList{"h2"};
+        QTest::newRow("shown selection stays")
+            << 1 << QStringLiteral("h") << QStringList{"h1", "h3"} << QStringLiteral("h3")
+            << QStringLiteral("节点 h3 端口 1 的消息") << QStringList{"h2"};
+        QTest::newRow("spaces around")
+            << 2 << QStringLiteral(" 3 ") << QStringList{"h3"} << QStringLiteral("h3")
+            << QStringLiteral("节点 h3 端口 1 的消息") << QStringList();
+        // The node the input file does not name is found by no text.
+        QTest::newRow("no match") << 0 << QStringLiteral("zz") << QStringList() << QString()
+                                  << QStringLiteral("未选择节点或端口") << QStringList();
+    }
+
+    // Typing into the filter leaves only the matching nodes shown; the
+    // selection, the table and the flows follow, and the filter holds across a
+    // refresh (which starts at the first node shown) and a change of
+    // direction. Emptied, it shows every node again and keeps the selection.
+    void filterFindsNodes()
+    {
+        QFETCH(int, selectedFirst);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, selected);
+        QFETCH(QString, header);
+        QFETCH(QStringList, receiving);
+        ShownView view;
+        auto &filterBox = *child<QLineEdit>(view.view, "nodeFilterEdit");
+        const auto shownNames = [&view] {
+            QStringList names;
+            for (int row = 0; row < view.nodes.count(); ++row) {
+                if (!view.nodes.item(row)->isHidden())
+                    names.append(view.nodes.item(row)->text());
+            }
+            return names;
+        };
+        const auto selectedName = [&view] {
+            const QList<QListWidgetItem *> items = view.nodes.selectedItems();
+            return items.isEmpty() ? QString() : items.first()->text();
+        };
+        const auto check = [&] {
+            QCOMPARE(shownNames(), shown);
+            QCOMPARE(selectedName(), selected);
+            QCOMPARE(view.sendFlows.headerText(), header);
+            if (selected.isEmpty()) {
+                QCOMPARE(view.sendTable.model()->rowCount(), 0);
+                QCOMPARE(view.sendFlows.model().rowCount(), 0);
+            } else {
+                QVERIFY(view.sendTable.model()->rowCount() > 0);
+            }
+        };
+        clickNode(view.nodes, selectedFirst);
+        QTest::keyClicks(&filterBox, filter);
+        check();
+
+        view.view.updateNodeInfo();
+        QCOMPARE(shownNames(), shown);
+        QCOMPARE(selectedName(), shown.value(0));
+        view.selector.setCurrentIndex(1);
+        QCOMPARE(shownNames(), receiving);
+        QCOMPARE(selectedName(), receiving.value(0));
+        view.selector.setCurrentIndex(0);
+
+        if (!selected.isEmpty())
+            clickNode(view.nodes,
+                      view.nodes.row(view.nodes.findItems(selected, Qt::MatchExactly).value(0)));
+        filterBox.clear();
+        QCOMPARE(shownNames(), (QStringList{"h1", "h3", "s1"}));
+        QCOMPARE(selectedName(), selected.isEmpty() ? QStringLiteral("h1") : selected);
+    }
+
+    void infoBarNamesTheNetwork_data()
+    {
+        QTest::addColumn<bool>("hasPlan");
+        QTest::addColumn<bool>("outdated");
+        QTest::addColumn<bool>("hintShown");
+        QTest::newRow("current plan") << true << false << false;
+        QTest::newRow("outdated plan") << true << true << true;
+        // With nothing shown, nothing is out of date.
+        QTest::newRow("no plan") << false << true << false;
+    }
+
+    // The info bar names the network the plan came from, with its path in the
+    // tooltip, and shows the hint while the plan is out of date; the plan
+    // stays in the views and exportable.
+    void infoBarNamesTheNetwork()
+    {
+        QFETCH(bool, hasPlan);
+        QFETCH(bool, outdated);
+        QFETCH(bool, hintShown);
+        ShownView view;
+        if (!hasPlan)
+            QVERIFY(QFile::remove(QStringLiteral("OutputXML/vsk_output.xml")));
+        view.model.parse_vsk_output();
+        view.model.originName = QStringLiteral("campus.rypro");
+        view.model.originPath = QStringLiteral("/projects/campus.rypro");
+        view.model.outdated = outdated;
+        view.view.updateInfoBarText();
+        const QLabel &origin = *child<QLabel>(view.view, "planOriginLabel");
+        QCOMPARE(origin.text(), QStringLiteral("  网络:campus.rypro"));
+        QCOMPARE(origin.toolTip(), QStringLiteral("/projects/campus.rypro"));
+        const QLabel &hint = *child<QLabel>(view.view, "planOutdatedLabel");
+        QCOMPARE(hint.text(), QStringLiteral("规划结果已过期"));
+        // A tool bar shows its widgets at its next layout, after their
+        // entries.
+        const auto *bar = qobject_cast<QToolBar *>(hint.parentWidget());
+        QVERIFY(bar);
+        QAction *hintEntry = nullptr;
+        const QList<QAction *> entries = bar->actions();
+        for (QAction *entry : entries) {
+            if (bar->widgetForAction(entry) == &hint)
+                hintEntry = entry;
+        }
+        QVERIFY(hintEntry);
+        QCOMPARE(hintEntry->isVisible(), hintShown);
+        QCOMPARE(view.nodes.count(), 3);
+        QCOMPARE(child<QAction>(view.view, "actionExportSchedules")->isEnabled(), true);
+
+        view.model.outdated = false;
+        view.view.updateInfoBarText();
+        QVERIFY(!hintEntry->isVisible());
     }
 
     // The names are those of the network the plan was made for: a later input
