@@ -9,6 +9,7 @@
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
 #include "resultview.h"
+#include "statustipkeeper.h"
 #include "topologywindow.h"
 #include "vlinetablepanel.h"
 #include "vlinkfloweditor.h"
@@ -434,6 +435,7 @@ void MainWindow::createStatusBar()
     logo->setMaximumSize(100, 25);
     bar->addPermanentWidget(logo);
     setStatusBar(bar);
+    new StatusTipKeeper(this);
 }
 
 void MainWindow::restoreWindowSettings()

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleOptionDockWidget>
 #include <QTabBar>
@@ -502,6 +503,30 @@ private slots:
         QTRY_VERIFY2(
             result->height() <= window.height() / 3,
             qPrintable(QStringLiteral("%1 of %2").arg(result->height()).arg(window.height())));
+    }
+
+    // The pointer passing over an action shows its status tip; leaving, it
+    // brings back what the program said, also when the program spoke while
+    // the tip was up.
+    void statusTipsKeepTheMessage()
+    {
+        TestWorkspace workspace;
+        MainWindow window({});
+        QStatusBar *bar = window.statusBar();
+        const auto tip = [&window](const QString &text) {
+            QStatusTipEvent event(text);
+            QCoreApplication::sendEvent(&window, &event);
+        };
+        bar->showMessage(QStringLiteral("调度算法规划完毕"));
+        tip(QStringLiteral("导出各端口的时刻表(json或csv)"));
+        QCOMPARE(bar->currentMessage(), QStringLiteral("导出各端口的时刻表(json或csv)"));
+        tip(QString());
+        QCOMPARE(bar->currentMessage(), QStringLiteral("调度算法规划完毕"));
+        tip(QStringLiteral("导入xml"));
+        bar->showMessage(QStringLiteral("时刻表已导出：plan.json"));
+        tip(QStringLiteral("导入xml"));
+        tip(QString());
+        QCOMPARE(bar->currentMessage(), QStringLiteral("时刻表已导出：plan.json"));
     }
 
     // The editor docks show the window's lists; opening a project brings a
