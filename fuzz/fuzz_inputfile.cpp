@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int code = pre.run();
     fuzz::require(fuzz::documented(code), "preprocessing returned an undocumented result");
     fuzz::require(code == 0 || !pre.reason.empty(), "preprocessing failed without a reason");
-    // A network of thousands of instances (a cycle that a period like
-    // 8010 µs stretches) takes the sanitized planners seconds; such networks
-    // are the generated fixtures' part, the fuzzer's are the small ones.
-    if (code == 0 && pre.TTStreamInstanceList.size() <= 2000)
+    if (code == 0 && pre.TTStreamInstanceList.size() <= fuzz::MostPlannedInstances)
         fuzz::planWithBothPlanners();
     return 0;
 }

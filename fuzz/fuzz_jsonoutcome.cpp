@@ -155,13 +155,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::writeWorkingFile("ResourceXML/vsk_input.xml", data, size);
-    // A network of thousands of instances (a cycle that a period like 8010 µs
-    // stretches) takes the sanitized planners seconds and most of the
-    // fuzzer's memory; such networks are the generated fixtures' part, the
-    // fuzzer's are the small ones.
     {
         vivivu::TTPreprocessor pre;
-        if (pre.run() == 0 && pre.TTStreamInstanceList.size() > 2000)
+        if (pre.run() == 0 && pre.TTStreamInstanceList.size() > fuzz::MostPlannedInstances)
             return 0;
     }
     ScheduleTarget schedule;

@@ -11,6 +11,12 @@
 
 namespace fuzz {
 
+// The most stream instances a network the fuzzers plan may have. A network of
+// thousands (a cycle that a period like 8010 us stretches) takes the sanitized
+// planners seconds and most of the fuzzer's memory; such networks are the
+// generated fixtures' part, the fuzzer's are the small ones.
+constexpr size_t MostPlannedInstances = 2000;
+
 // Makes a fresh temporary directory current; call once, from
 // LLVMFuzzerInitialize.
 void enterWorkingDirectory();
