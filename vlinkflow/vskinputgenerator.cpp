@@ -16,14 +16,16 @@ std::string text(const QString &value)
     return value.toStdString();
 }
 
-void warn(const QString &title, const QString &text)
+void warn(const QString &title, const QString &text, const QString &details = QString())
 {
     MessageRequest request;
     request.icon = QMessageBox::Warning;
     request.title = title;
     request.text = text;
+    request.details = details;
     Prompts::showMessage(request);
 }
+
 // The problems one per line: the first twenty, then how many there are.
 QString listedProblems(const QStringList &problems)
 {
@@ -185,9 +187,11 @@ bool prepareVskInputForPlanning(const QGraphicsScene &scene,
         warn(QStringLiteral("调度规划"), listedProblems(problems));
         return false;
     }
-    if (!generate_vsk_input(scene, lists, nullptr, written)) {
+    QString reason;
+    if (!generate_vsk_input(scene, lists, &reason, written)) {
         warn(QStringLiteral("vivivu 预处理"),
-             QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"));
+             QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"),
+             reason);
         return false;
     }
     return true;

@@ -21,7 +21,8 @@ struct HsFile
     std::vector<TTStreamInstance> instances;
 };
 
-// Reads the file at `path`. Returns 0, -1 (not well-formed, incomplete, two
+// Reads the file at `path`. Returns 0, -1 (it cannot be read, is not UTF-8 or
+// not well-formed, incomplete, two
 // instances with the same flow and sequence number, a path through one node
 // and outport twice, a window bound beyond 32 bits, a slot length or, when
 // there are instances, a cycle not from 1 to 4294967295 microseconds) or -2 (no

@@ -83,8 +83,8 @@ struct PlanFile
 PlanFile
 planFileOf(const std::vector<TTStreamInstance> &instances, uint32_t schedCycle, uint32_t slotLen);
 
-// Reads the file at `path`. Returns 0, -1 (not well-formed, an element
-// missing: the cycle, the slot length, the flows, an instance's flowID,
+// Reads the file at `path`. Returns 0, -1 (it cannot be read, is not UTF-8 or
+// not well-formed, an element missing: the cycle, the slot length, the flows, an instance's flowID,
 // path_slot or talker, a field of a hop; or a number text that is not a
 // decimal number or does not fit its field) or -2 (no such file), with
 // `reason` set on failure. An instance without seq reads as seq 0.

@@ -435,6 +435,8 @@ private slots:
                  QStringList{QStringLiteral(
                      "vivivu 预处理|无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限")});
         QCOMPARE(log.messages().at(0).icon, QMessageBox::Warning);
+        // The system's reason behind "Show Details...".
+        QCOMPARE(log.messages().at(0).details, reason);
     }
 
     // A user draws two hosts and a switch, composes a virtual link and a flow
