@@ -3,6 +3,7 @@
 #include "core/numbertext.h"
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
+#include "io/xmlpieces.h"
 #include "io/xmltext.h"
 
 #include <tinyxml2.h>
@@ -149,37 +150,68 @@ std::string readInstance(const XMLElement &e, PlanInstance &instance)
 
 } // namespace
 
+namespace {
+
+// The plan's header from its root, then each instance element in turn, up to
+// the first one refused.
+class PlanReading : public XmlPieceReading
+{
+public:
+    explicit PlanReading(PlanFile &plan)
+        : plan(plan)
+    {}
+
+    void root(const XMLElement &root) override
+    {
+        std::string refused;
+        if (!readNumbers(&root,
+                         "",
+                         "",
+                         {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}},
+                         refused))
+            problem = refused.empty() ? "no schedCycle or slotLen" : refused;
+        else if (!root.FirstChildElement("flows"))
+            problem = "no flows";
+    }
+
+    void piece(const XMLElement &e) override
+    {
+        if (!problem.empty())
+            return;
+        PlanInstance instance;
+        problem = readInstance(e, instance);
+        if (problem.empty())
+            plan.instances.push_back(std::move(instance));
+    }
+
+    // What refuses the plan; empty when it was read.
+    std::string problem;
+
+private:
+    PlanFile &plan;
+};
+
+} // namespace
+
 int readPlanFile(const std::string &path, PlanFile &plan, std::string &reason)
 {
     plan = PlanFile();
-    tinyxml2::XMLDocument doc;
-    if (const int r = loadXmlFile(path, doc, reason))
+    PlanReading reading(plan);
+    int parserError = 0;
+    if (const int r = readXmlInPieces(path,
+                                      {"flows", "flow", "Instance"},
+                                      XmlReadingMode::InPieces,
+                                      reading,
+                                      reason,
+                                      parserError)) {
+        plan = PlanFile();
         return r;
-    const auto refuse = [&](const std::string &what) {
-        reason = path + ": " + what;
+    }
+    if (!reading.problem.empty()) {
+        plan = PlanFile();
+        reason = path + ": " + reading.problem;
         return ParseError;
-    };
-    const XMLElement *root = doc.FirstChildElement();
-    std::string refused;
-    if (!readNumbers(
-            root, "", "", {{"schedCycle", &plan.schedCycle}, {"slotLen", &plan.slotLen}}, refused))
-        return refuse(refused.empty() ? "no schedCycle or slotLen" : refused);
-    const XMLElement *flows = root->FirstChildElement("flows");
-    if (!flows)
-        return refuse("no flows");
-    std::string problem;
-    forEachRepeated(*flows, "flow", [&](const XMLElement &flow) {
-        return forEachRepeated(flow, "Instance", [&](const XMLElement &e) {
-            PlanInstance instance;
-            problem = readInstance(e, instance);
-            if (!problem.empty())
-                return 1;
-            plan.instances.push_back(std::move(instance));
-            return 0;
-        });
-    });
-    if (!problem.empty())
-        return refuse(problem);
+    }
     return Success;
 }
 

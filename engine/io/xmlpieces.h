@@ -3,8 +3,8 @@
 // Reading a large XML file piece by piece: the document without the elements
 // at a path (XmlPiecePath), then each of those elements parsed on its own, so
 // that reading costs the file's text and what the reader keeps, never a whole
-// document in memory. The readers of the input and the intermediate file
-// share it; each gives what it makes of the elements as an XmlPieceReading.
+// document in memory. The readers of the input, the intermediate file and the
+// plan share it; each gives what it makes of the elements as an XmlPieceReading.
 
 #include "io/xmlscan.h"
 

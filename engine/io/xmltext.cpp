@@ -113,12 +113,4 @@ int parseXmlText(const std::string &path,
     return Success;
 }
 
-int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason)
-{
-    std::string text;
-    if (const int r = readXmlText(path, text, reason))
-        return r;
-    return parseXmlText(path, text, doc, reason);
-}
-
 } // namespace vivivu

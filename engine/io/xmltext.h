@@ -46,7 +46,4 @@ int parseXmlText(const std::string &path,
                  tinyxml2::XMLDocument &doc,
                  std::string &reason);
 
-// readXmlText, then parseXmlText. The document then has a root element.
-int loadXmlFile(const std::string &path, tinyxml2::XMLDocument &doc, std::string &reason);
-
 } // namespace vivivu
