@@ -11,6 +11,7 @@
 #include "diagramscene.h"
 #include "flowtablepanel.h"
 #include "gridnetwork.h"
+#include "networkdocument.h"
 #include "plan/planningrun.h"
 #include "preprocess/ttpreprocessor.h"
 #include "projectworkflow.h"
@@ -99,9 +100,10 @@ QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines, int flowsPerVLine)
 struct ProjectEditor
 {
     ProjectEditor()
-        : vLinkFlow(lists, &window)
+        : document(*window.getScence())
+        , vLinkFlow(lists, &window)
         , workflow(
-              *window.getScence(),
+              document,
               lists,
               vLinkFlow,
               {{},
@@ -116,7 +118,7 @@ struct ProjectEditor
         QList<FileNodeInfo> nodes = gridNodes();
         for (FileNodeInfo &node : nodes)
             node.bufferNum = QStringLiteral("4");
-        window.getScence()->buildByProjectFile(nodes, gridLinks());
+        document.loadDrawing(nodes, gridLinks());
         const QList<FileVLineInfo> vLines = gridVLines(size.vLines);
         vLinkFlow.addVLineItemByProjectFile(vLines);
         vLinkFlow.addFlowItemByProjectFile(gridFlows(vLines, size.flowsPerVLine));
@@ -132,6 +134,7 @@ struct ProjectEditor
     }
 
     TopologyWindow window;
+    NetworkDocument document;
     VLinkFlowLists lists;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;

@@ -7,6 +7,7 @@
 #include "diagramscene.h"
 #include "filerecords.h"
 #include "gridnetwork.h"
+#include "networkdocument.h"
 #include "topologywindow.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ protected:
 struct Editor
 {
     Editor()
+        : document(*window.getScence())
     {
         window.resize(1200, 800);
         window.show();
@@ -50,7 +52,7 @@ struct Editor
         paints = new PaintCounter(window.view()->viewport());
     }
 
-    void build() { window.getScence()->buildByProjectFile(gridNodes(), gridLinks()); }
+    void build() { document.loadDrawing(gridNodes(), gridLinks()); }
 
     // Lets the scene announce its changes and the view repaint them.
     void repaint()
@@ -66,6 +68,7 @@ struct Editor
     }
 
     TopologyWindow window;
+    NetworkDocument document;
     PaintCounter *paints = nullptr;
 };
 

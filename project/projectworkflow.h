@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class DiagramScene;
+class NetworkDocument;
 class QWidget;
 class VLinkFlowEditor;
 class VLinkFlowLists;
@@ -31,7 +31,7 @@ public:
         std::function<void(const QList<FlowInfo> &)> addFlowItemByProjectFile;
     };
 
-    ProjectWorkflow(DiagramScene &scene,
+    ProjectWorkflow(NetworkDocument &document,
                     VLinkFlowLists &lists,
                     VLinkFlowEditor &editor,
                     Hooks hooks);
@@ -58,7 +58,7 @@ private:
     // tell apart on reopening; true when there are none or the user says Yes.
     static bool mayLoseLinks(QWidget *dialogParent, const ProjectData &project);
 
-    DiagramScene &scene;
+    NetworkDocument &document;
     VLinkFlowLists &lists;
     VLinkFlowEditor &editor;
     Hooks hooks;

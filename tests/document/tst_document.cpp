@@ -1,6 +1,8 @@
-// The files the editor writes: a project opened, edited, planned and saved
-// gives the input, plan and project bytes recorded in fixtures/.
+// The editor's document: a project opened, edited, planned and saved gives
+// the input, plan and project bytes recorded in fixtures/; each kind of edit
+// taken back gives the bytes of before it, and done again those of after it.
 
+#include "arrow.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "plan/planningrun.h"
@@ -30,7 +32,7 @@ struct Editor
         : network({}, {})
         , vLinkFlow(lists, &network.window)
         , workflow(
-              *network.window.getScence(),
+              network.document,
               lists,
               vLinkFlow,
               {{},
@@ -44,6 +46,7 @@ struct Editor
     }
 
     DiagramScene &scene() { return *network.window.getScence(); }
+    NetworkDocument &document() { return network.document; }
     DiagramItem *node(const QString &name) { return DiagramScene::nodesByName().value(name); }
 
     // Selects the node alone and has the window restack it.
@@ -90,6 +93,43 @@ WrittenFiles writeAndPlan(Editor &editor, const TestWorkspace &cwd)
     return files;
 }
 
+QByteArray streamed(const ProjectData &project)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    setUpProjectStream(out);
+    out << project;
+    return bytes;
+}
+
+// What the editor would write: the project, then the input file.
+QByteArray documentBytes(Editor &editor, const TestWorkspace &cwd)
+{
+    if (!generate_vsk_input(editor.scene(), editor.lists))
+        return {};
+    return streamed(editor.workflow.projectData())
+           + fileBytes(cwd.filePath(QStringLiteral("ResourceXML/vsk_input.xml")));
+}
+
+// A host drawn at `pos` and joined to `neighbour`, each through the document
+// as the scene's gestures insert them.
+DiagramItem *
+addHost(Editor &editor, const QString &name, const QPointF &pos, DiagramItem *neighbour)
+{
+    DiagramItem *host = editor.scene().createNode(DiagramItem::Host);
+    host->nodeName = name;
+    host->setPos(pos);
+    editor.document().insertNode(host);
+    Arrow *link = editor.scene().createLink(host, neighbour);
+    link->srcNodeName = name;
+    link->dstNodeName = neighbour->nodeName;
+    link->srcPort = QStringLiteral("1");
+    link->dstPort = QStringLiteral("9");
+    link->bandWidth = QStringLiteral("1000");
+    editor.document().insertLink(link);
+    return host;
+}
+
 // Compares with the recorded file; a missing one is written from `actual`
 // beside the fixtures, to be looked at and committed, and fails the test.
 bool matchesFixture(const QByteArray &actual, const QString &name)
@@ -116,6 +156,9 @@ class TestDocument : public QObject
 private slots:
     void filesWritten_data();
     void filesWritten();
+    void deletionTakenBack();
+    void editUndoneAndRedone_data();
+    void editUndoneAndRedone();
 };
 
 void TestDocument::filesWritten_data()
@@ -150,6 +193,114 @@ void TestDocument::filesWritten()
     QVERIFY(matchesFixture(files.plan, fixture + QStringLiteral("/vsk_output.xml")));
     QVERIFY(matchesFixture(files.project, fixture + QStringLiteral("/saved.rypro")));
     QCOMPARE(boxes.messages().size(), 0);
+}
+
+// A node between others of equal stacking, deleted with its links and taken
+// back: identifiers, the input's order and the project's order are those of
+// before, and so are the files planned from it.
+void TestDocument::deletionTakenBack()
+{
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor editor(CampusProject);
+    DiagramItem *s1 = editor.node(QStringLiteral("s1"));
+    DiagramItem *s3 = editor.node(QStringLiteral("s3"));
+    DiagramItem *h7 = addHost(editor, QStringLiteral("h7"), s1->pos() + QPointF(0, 120), s1);
+    addHost(editor, QStringLiteral("h8"), s3->pos() + QPointF(0, 120), s3);
+    editor.restack(QStringLiteral("h2"), false);
+    const QStringList idsBefore = [&] {
+        QStringList ids;
+        for (const DiagramItem *node : editor.document().nodes())
+            ids << node->nodeName + QLatin1Char('=') + node->nodeId;
+        return ids;
+    }();
+    const WrittenFiles before = writeAndPlan(editor, cwd);
+
+    editor.document().deleteItems({h7}, {});
+    QVERIFY(!h7->scene());
+    QVERIFY(s1->arrows().size() == 3);
+    editor.document().undoStack().undo();
+
+    QStringList idsAfter;
+    for (const DiagramItem *node : editor.document().nodes())
+        idsAfter << node->nodeName + QLatin1Char('=') + node->nodeId;
+    QCOMPARE(idsAfter, idsBefore);
+    const WrittenFiles after = writeAndPlan(editor, cwd);
+    QVERIFY(after.input == before.input);
+    QVERIFY(after.plan == before.plan);
+    QVERIFY(after.project == before.project);
+    QCOMPARE(boxes.messages().size(), 0);
+}
+
+namespace {
+enum class Edit { InsertNode, InsertLink, DeleteNodeWithLinks, DeleteLink, DeleteSeveral };
+
+// Makes the edit on the opened campus project.
+void apply(Editor &editor, Edit edit)
+{
+    DiagramItem *s1 = editor.node(QStringLiteral("s1"));
+    DiagramItem *s2 = editor.node(QStringLiteral("s2"));
+    switch (edit) {
+    case Edit::InsertNode: {
+        DiagramItem *node = editor.scene().createNode(DiagramItem::Switch);
+        node->nodeName = QStringLiteral("s9");
+        node->setPos(s1->pos());
+        editor.document().insertNode(node);
+        break;
+    }
+    case Edit::InsertLink:
+        editor.document().insertLink(
+            editor.scene().createLink(editor.node(QStringLiteral("h1")), s2));
+        break;
+    case Edit::DeleteNodeWithLinks:
+        editor.document().deleteItems({s2}, {});
+        break;
+    case Edit::DeleteLink:
+        editor.document().deleteItems({}, {s1->arrows().value(1)});
+        break;
+    case Edit::DeleteSeveral:
+        editor.document().deleteItems({s1, editor.node(QStringLiteral("h4"))},
+                                      {s2->arrows().value(0), s2->arrows().value(2)});
+        break;
+    }
+}
+} // namespace
+
+void TestDocument::editUndoneAndRedone_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::newRow("node inserted") << int(Edit::InsertNode);
+    QTest::newRow("link inserted") << int(Edit::InsertLink);
+    QTest::newRow("node deleted with its links") << int(Edit::DeleteNodeWithLinks);
+    QTest::newRow("link deleted") << int(Edit::DeleteLink);
+    QTest::newRow("nodes and links deleted at once") << int(Edit::DeleteSeveral);
+}
+
+void TestDocument::editUndoneAndRedone()
+{
+    QFETCH(int, edit);
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor editor(CampusProject);
+    // The virtual links and flows are not what these edits are about, and a
+    // deleted node would take its paths with it.
+    editor.lists.setVLines({});
+    editor.lists.setFlows({});
+    editor.restack(QStringLiteral("h2"), false);
+    const QByteArray before = documentBytes(editor, cwd);
+    QVERIFY(!before.isEmpty());
+
+    apply(editor, Edit(edit));
+    const QByteArray after = documentBytes(editor, cwd);
+    QVERIFY(after != before);
+    QCOMPARE(editor.document().undoStack().count(), 1);
+
+    editor.document().undoStack().undo();
+    QVERIFY(documentBytes(editor, cwd) == before);
+    editor.document().undoStack().redo();
+    QVERIFY(documentBytes(editor, cwd) == after);
+    editor.document().undoStack().undo();
+    QVERIFY(documentBytes(editor, cwd) == before);
 }
 
 QTEST_MAIN(TestDocument)

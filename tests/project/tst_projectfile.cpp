@@ -99,7 +99,7 @@ struct Editor
         : network(nodes, links)
         , vLinkFlow(lists, &network.window)
         , workflow(
-              *network.window.getScence(),
+              network.document,
               lists,
               vLinkFlow,
               {{},

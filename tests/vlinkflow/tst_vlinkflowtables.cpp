@@ -699,14 +699,13 @@ private slots:
         QPointer<AddVLineForm> composer = editor->addVLineForm();
         composer->rcvItem(bench.network.node("H1"));
 
-        DiagramScene *scene = bench.network.window.getScence();
         QSignalSpy resets(&bench.lists, &VLinkFlowLists::vLinesReset);
         QTest::ignoreMessage(QtDebugMsg,
                              "dropping 2 virtual links: the drawing they run through is replaced");
-        scene->buildByProjectFile({nodeRecordFor("A", DiagramItem::Host),
-                                   nodeRecordFor("S", DiagramItem::Switch),
-                                   nodeRecordFor("B", DiagramItem::Host)},
-                                  {linkRecordFor("A", "S"), linkRecordFor("S", "B")});
+        bench.network.document.loadDrawing({nodeRecordFor("A", DiagramItem::Host),
+                                            nodeRecordFor("S", DiagramItem::Switch),
+                                            nodeRecordFor("B", DiagramItem::Host)},
+                                           {linkRecordFor("A", "S"), linkRecordFor("S", "B")});
         QVERIFY(!bench.editor.vLineEditorForm());
         QVERIFY(!composer || !composer->isVisible());
         QVERIFY(bench.lists.vLineInfoList().isEmpty());

@@ -5,6 +5,7 @@
 // way a user does.
 
 #include "guitestsupport.h"
+#include "networkdocument.h"
 #include "topologywindow.h"
 #include "vlinkflowrecords.h"
 
@@ -24,7 +25,7 @@ class QWidget;
 
 // A topology window whose scene holds the nodes and links described, as
 // "name:kind" (h host, s switch) and "a-b" (a link from a to b), built through
-// the scene's project rebuild: nodes in the order given, each one above the
+// the document's loading: nodes in the order given, each one above the
 // previous in the stacking order.
 struct Network
 {
@@ -39,6 +40,7 @@ struct Network
     void renameNode(const QString &from, const QString &to);
 
     TopologyWindow window;
+    NetworkDocument document;
     QHash<QString, DiagramItem *> nodes;
 };
 

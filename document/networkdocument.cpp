@@ -1,0 +1,115 @@
+#include "networkdocument.h"
+
+#include "arrow.h"
+#include "diagramitem.h"
+#include "diagramscene.h"
+#include "drawingcommands.h"
+
+#include <algorithm>
+
+namespace {
+template<typename Item>
+QList<Item *> byStacking(QList<Item *> items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const Item *a, const Item *b) {
+        return a->zValue() < b->zValue();
+    });
+    return items;
+}
+} // namespace
+
+NetworkDocument::NetworkDocument(DiagramScene &scene, QObject *parent)
+    : QObject(parent)
+    , myScene(scene)
+{
+    myScene.setDocument(this);
+}
+
+NetworkDocument::~NetworkDocument()
+{
+    // The commands delete the items they hold off the scene.
+    stack.clear();
+    myScene.setDocument(nullptr);
+}
+
+DrawingItems NetworkDocument::stackingOrder() const
+{
+    return {byStacking(nodeList), byStacking(linkList)};
+}
+
+void NetworkDocument::insertNode(DiagramItem *node)
+{
+    stack.push(new InsertNodeCommand(*this, node));
+}
+
+void NetworkDocument::insertLink(Arrow *link)
+{
+    stack.push(new InsertLinkCommand(*this, link));
+}
+
+void NetworkDocument::deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links)
+{
+    if (nodes.isEmpty() && links.isEmpty())
+        return;
+    stack.push(new DeleteItemsCommand(*this, nodes, links));
+}
+
+void NetworkDocument::loadDrawing(const QList<FileNodeInfo> &nodes,
+                                  const QList<FileArrowInfo> &arrows)
+{
+    stack.clear();
+    const DrawingItems built = myScene.buildByProjectFile(nodes, arrows);
+    nodeList = built.nodes;
+    linkList = built.links;
+    renumberNodeIds();
+}
+
+void NetworkDocument::renumberNodeIds()
+{
+    int k = 0;
+    const QList<DiagramItem *> bottomFirst = byStacking(nodeList);
+    for (DiagramItem *node : bottomFirst)
+        node->nodeId = QString::number(k++);
+}
+
+NetworkDocument::NodeIds NetworkDocument::nodeIds() const
+{
+    NodeIds ids;
+    for (DiagramItem *node : nodeList)
+        ids.insert(node, node->nodeId);
+    return ids;
+}
+
+void NetworkDocument::restoreNodeIds(const NodeIds &ids)
+{
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        it.key()->nodeId = it.value();
+}
+
+void NetworkDocument::putNode(DiagramItem *node, int index)
+{
+    nodeList.insert(index < 0 ? nodeList.size() : index, node);
+    myScene.putNode(node);
+}
+
+int NetworkDocument::takeNode(DiagramItem *node)
+{
+    const int index = nodeList.indexOf(node);
+    nodeList.removeAt(index);
+    myScene.takeNode(node);
+    return index;
+}
+
+void NetworkDocument::putLink(Arrow *link, const LinkPlace &place)
+{
+    linkList.insert(place.index < 0 ? linkList.size() : place.index, link);
+    myScene.putLink(link, {place.startSlot, place.endSlot});
+}
+
+NetworkDocument::LinkPlace NetworkDocument::takeLink(Arrow *link)
+{
+    const int index = linkList.indexOf(link);
+    linkList.removeAt(index);
+    const LinkSlots ends = myScene.takeLink(link);
+    return {index, ends.start, ends.end};
+}

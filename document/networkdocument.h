@@ -1,0 +1,78 @@
+#pragma once
+
+// The network being edited, as one document: the scene's nodes and links in
+// the order the document keeps them (the order they were added in, an item
+// taken back put again where it stood), and the undo stack of the edits. Every edit of them is a
+// command pushed on the stack, so the stack can take each one back; the scene, the editor window
+// and the lists' editor only ask for edits.
+//
+// The identifiers of the nodes, the input file's order and the project file's
+// order all follow the stacking order, with items of equal stacking values in
+// the document's order, so they no longer depend on when an item last came
+// onto the scene.
+//
+// The main window holds the document over its scene, which outlives it. Items on the scene belong
+// to the scene; an item an edit has taken off belongs to the command that took it, until the
+// command is destroyed.
+
+#include "drawingdocument.h"
+#include "filerecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUndoStack>
+
+class DiagramScene;
+
+class NetworkDocument : public QObject, public DrawingDocument
+{
+    Q_OBJECT
+
+public:
+    explicit NetworkDocument(DiagramScene &scene, QObject *parent = nullptr);
+    ~NetworkDocument() override;
+
+    DiagramScene &scene() const { return myScene; }
+    QUndoStack &undoStack() { return stack; }
+
+    // In the document's order.
+    const QList<DiagramItem *> &nodes() const { return nodeList; }
+    const QList<Arrow *> &links() const { return linkList; }
+
+    DrawingItems stackingOrder() const override;
+
+    void insertNode(DiagramItem *node) override;
+    void insertLink(Arrow *link) override;
+    void deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links) override;
+
+    // Replaces the drawing by the records' nodes and links, renumbered; the
+    // steps before cannot be taken back across it, so the stack is emptied.
+    void loadDrawing(const QList<FileNodeInfo> &nodes, const QList<FileArrowInfo> &arrows);
+
+    // Gives the nodes the identifiers 0, 1, 2, ... in stacking order.
+    void renumberNodeIds();
+    using NodeIds = QHash<DiagramItem *, QString>;
+    NodeIds nodeIds() const;
+    void restoreNodeIds(const NodeIds &ids);
+
+    // The changes the commands make, each undoing the other of its pair: an
+    // item put at `index` of the document's list (and a link into its ends'
+    // link lists at its slots), or taken off; where it stood.
+    void putNode(DiagramItem *node, int index);
+    int takeNode(DiagramItem *node);
+    struct LinkPlace
+    {
+        int index = -1;
+        int startSlot = -1;
+        int endSlot = -1;
+    };
+    void putLink(Arrow *link, const LinkPlace &place);
+    LinkPlace takeLink(Arrow *link);
+
+private:
+    DiagramScene &myScene;
+    QList<DiagramItem *> nodeList;
+    QList<Arrow *> linkList;
+    QUndoStack stack;
+};
