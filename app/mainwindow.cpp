@@ -56,7 +56,7 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createToolBar();
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
-    networkDocument = std::make_unique<NetworkDocument>(*topologyWindow->getScence());
+    networkDocument = std::make_unique<NetworkDocument>(*topologyWindow->getScence(), editorLists);
     vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
     project = std::make_unique<ProjectWorkflow>(
         *networkDocument,

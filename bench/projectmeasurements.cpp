@@ -100,7 +100,7 @@ QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines, int flowsPerVLine)
 struct ProjectEditor
 {
     ProjectEditor()
-        : document(*window.getScence())
+        : document(*window.getScence(), lists)
         , vLinkFlow(lists, &window)
         , workflow(
               document,
@@ -134,8 +134,8 @@ struct ProjectEditor
     }
 
     TopologyWindow window;
-    NetworkDocument document;
     VLinkFlowLists lists;
+    NetworkDocument document;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
     std::unique_ptr<QWidget> vLinePanel;

@@ -9,6 +9,7 @@
 #include "gridnetwork.h"
 #include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ protected:
 struct Editor
 {
     Editor()
-        : document(*window.getScence())
+        : document(*window.getScence(), lists)
     {
         window.resize(1200, 800);
         window.show();
@@ -68,6 +69,7 @@ struct Editor
     }
 
     TopologyWindow window;
+    VLinkFlowLists lists;
     NetworkDocument document;
     PaintCounter *paints = nullptr;
 };

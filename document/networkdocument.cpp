@@ -4,6 +4,7 @@
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "drawingcommands.h"
+#include "itemcommands.h"
 
 #include <algorithm>
 
@@ -18,9 +19,10 @@ QList<Item *> byStacking(QList<Item *> items)
 }
 } // namespace
 
-NetworkDocument::NetworkDocument(DiagramScene &scene, QObject *parent)
+NetworkDocument::NetworkDocument(DiagramScene &scene, VLinkFlowLists &lists, QObject *parent)
     : QObject(parent)
     , myScene(scene)
+    , myLists(lists)
 {
     myScene.setDocument(this);
 }
@@ -52,6 +54,34 @@ void NetworkDocument::deleteItems(const QList<DiagramItem *> &nodes, const QList
     if (nodes.isEmpty() && links.isEmpty())
         return;
     stack.push(new DeleteItemsCommand(*this, nodes, links));
+}
+
+void NetworkDocument::moveNodes(const QList<NodeMove> &moves)
+{
+    if (!moves.isEmpty())
+        stack.push(new MoveNodesCommand(moves));
+}
+
+void NetworkDocument::restackNode(DiagramItem *node, qreal zValue)
+{
+    if (node->zValue() != zValue)
+        stack.push(new RestackNodeCommand(node, zValue));
+}
+
+void NetworkDocument::editNode(DiagramItem *node, const NodeProperties &properties)
+{
+    if (properties.sameAs(NodeProperties::of(*node)))
+        myScene.noteDrawingEdited();
+    else
+        stack.push(new EditNodeCommand(*this, node, properties));
+}
+
+void NetworkDocument::editLink(Arrow *link, const LinkProperties &properties)
+{
+    if (properties.sameAs(LinkProperties::of(*link)))
+        myScene.noteDrawingEdited();
+    else
+        stack.push(new EditLinkCommand(*this, link, properties));
 }
 
 void NetworkDocument::loadDrawing(const QList<FileNodeInfo> &nodes,

@@ -2,7 +2,8 @@
 
 // The network being edited, as one document: the scene's nodes and links in
 // the order the document keeps them (the order they were added in, an item
-// taken back put again where it stood), and the undo stack of the edits. Every edit of them is a
+// taken back put again where it stood), the virtual-link and flow lists, and
+// the undo stack of the edits. Every edit of them is a
 // command pushed on the stack, so the stack can take each one back; the scene, the editor window
 // and the lists' editor only ask for edits.
 //
@@ -11,7 +12,8 @@
 // the document's order, so they no longer depend on when an item last came
 // onto the scene.
 //
-// The main window holds the document over its scene, which outlives it. Items on the scene belong
+// The main window holds the document over its scene and lists, which outlive
+// it. Items on the scene belong
 // to the scene; an item an edit has taken off belongs to the command that took it, until the
 // command is destroyed.
 
@@ -24,16 +26,18 @@
 #include <QUndoStack>
 
 class DiagramScene;
+class VLinkFlowLists;
 
 class NetworkDocument : public QObject, public DrawingDocument
 {
     Q_OBJECT
 
 public:
-    explicit NetworkDocument(DiagramScene &scene, QObject *parent = nullptr);
+    NetworkDocument(DiagramScene &scene, VLinkFlowLists &lists, QObject *parent = nullptr);
     ~NetworkDocument() override;
 
     DiagramScene &scene() const { return myScene; }
+    VLinkFlowLists &lists() const { return myLists; }
     QUndoStack &undoStack() { return stack; }
 
     // In the document's order.
@@ -45,6 +49,12 @@ public:
     void insertNode(DiagramItem *node) override;
     void insertLink(Arrow *link) override;
     void deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links) override;
+    void moveNodes(const QList<NodeMove> &moves) override;
+    void restackNode(DiagramItem *node, qreal zValue) override;
+    // A confirmation that changes nothing is no step; it still tells that the
+    // drawing was edited, as every confirmation does.
+    void editNode(DiagramItem *node, const NodeProperties &properties) override;
+    void editLink(Arrow *link, const LinkProperties &properties) override;
 
     // Replaces the drawing by the records' nodes and links, renumbered; the
     // steps before cannot be taken back across it, so the stack is emptied.
@@ -72,6 +82,7 @@ public:
 
 private:
     DiagramScene &myScene;
+    VLinkFlowLists &myLists;
     QList<DiagramItem *> nodeList;
     QList<Arrow *> linkList;
     QUndoStack stack;

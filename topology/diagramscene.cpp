@@ -175,6 +175,10 @@ void DiagramScene::takeNode(DiagramItem *node)
     emit nodeAboutToBeDeleted(node);
     forgetName(node);
     removeItem(node);
+    dragged.erase(std::remove_if(dragged.begin(),
+                                 dragged.end(),
+                                 [node](const NodeMove &move) { return move.node == node; }),
+                  dragged.end());
 }
 
 void DiagramScene::putLink(Arrow *link, const LinkSlots &ends)
@@ -281,6 +285,14 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
     }
     // The new node is selected here and can be dragged at once.
     QGraphicsScene::mousePressEvent(mouseEvent);
+    dragged.clear();
+    if (myMode == MoveItem) {
+        const QList<QGraphicsItem *> selection = selectedItems();
+        for (QGraphicsItem *item : selection) {
+            if (item->type() == DiagramItem::Type)
+                dragged.append({static_cast<DiagramItem *>(item), item->pos(), item->pos()});
+        }
+    }
 }
 
 void DiagramScene::mouseMoveEvent(QGraphicsSceneMouseEvent *mouseEvent)
@@ -314,6 +326,17 @@ void DiagramScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent)
             myDocument->insertLink(createLink(startNode, endNode));
     }
     QGraphicsScene::mouseReleaseEvent(mouseEvent);
+
+    // The drag has moved the nodes; the document records where from.
+    QList<NodeMove> moves;
+    for (NodeMove &move : dragged) {
+        move.to = move.node->pos();
+        if (move.to != move.from)
+            moves.append(move);
+    }
+    dragged.clear();
+    if (myDocument)
+        myDocument->moveNodes(moves);
 }
 
 DiagramItem *DiagramScene::createNode(DiagramItem::DiagramType type)
@@ -377,6 +400,7 @@ void DiagramScene::removeAllItems()
     }
     // The rubber line goes with the rest.
     rubberLine = nullptr;
+    dragged.clear();
     clear();
 }
 

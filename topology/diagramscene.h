@@ -128,7 +128,8 @@ signals:
     void aboutToBeCleared();
     void nodeAboutToBeDeleted(DiagramItem *node);
     void linkAboutToBeDeleted(Arrow *link);
-    // A node's name was changed in its dialog.
+    // The document changed a node's name (a dialog's confirmation, or its
+    // undo).
     void nodeRenamed(DiagramItem *node, const QString &oldName);
     void drawingEdited();
 
@@ -158,5 +159,7 @@ private:
     NodeDeletionCheck nodeDeletionCheck;
     LinkDeletionCheck linkDeletionCheck;
     DrawingDocument *myDocument = nullptr;
+    // The selected nodes where a press of the pointer found them.
+    QList<NodeMove> dragged;
     FailureMarks shownMarks;
 };

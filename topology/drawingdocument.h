@@ -7,16 +7,24 @@
 // takes them off. The document is installed on the scene and outlives neither
 // of them.
 
-#include <QList>
+#include "itemproperties.h"
 
-class Arrow;
-class DiagramItem;
+#include <QList>
+#include <QPointF>
 
 // The items of a drawing from the bottom of the stacking order up.
 struct DrawingItems
 {
     QList<DiagramItem *> nodes;
     QList<Arrow *> links;
+};
+
+// A node dragged from one place to another.
+struct NodeMove
+{
+    DiagramItem *node = nullptr;
+    QPointF from;
+    QPointF to;
 };
 
 class DrawingDocument
@@ -34,4 +42,12 @@ public:
     virtual void insertLink(Arrow *link) = 0;
     // The nodes with their links, and the links, in one step.
     virtual void deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links) = 0;
+    // Nodes the pointer has already dragged there: the document records the
+    // moves.
+    virtual void moveNodes(const QList<NodeMove> &moves) = 0;
+    virtual void restackNode(DiagramItem *node, qreal zValue) = 0;
+    // A dialog's confirmation: a node's new name reaches the ends of its links
+    // and the flows.
+    virtual void editNode(DiagramItem *node, const NodeProperties &properties) = 0;
+    virtual void editLink(Arrow *link, const LinkProperties &properties) = 0;
 };

@@ -191,7 +191,8 @@ void TopologyWindow::stackSelection(bool toFront)
         else if (!toFront && item->zValue() <= zValue)
             zValue = item->zValue() - 0.1;
     }
-    selectedItem->setZValue(zValue);
+    if (DrawingDocument *document = scene->document())
+        document->restackNode(static_cast<DiagramItem *>(selectedItem), zValue);
 }
 
 void TopologyWindow::editItem()
@@ -212,7 +213,6 @@ void TopologyWindow::editItem()
     connect(
         editItemWindow, &EditItemWindow::windowClosed, this, &TopologyWindow::delEditItemWindow);
     connect(editItemWindow, &EditItemWindow::updateGraphics, this, &TopologyWindow::updateGraphics);
-    connect(editItemWindow, &EditItemWindow::nodeRenamed, scene, &DiagramScene::nodeRenamed);
     editItemWindow->show();
 }
 

@@ -112,9 +112,6 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
         [this](const QList<DiagramItem *> &nodes) { return mayDeleteNodes(nodes); });
     scene->setLinkDeletionCheck(
         [this](const QList<Arrow *> &links) { return mayDeleteLinks(links); });
-    connect(scene, &DiagramScene::nodeRenamed, this, [this](DiagramItem *node) {
-        myLists.followNodeRename(node);
-    });
     connect(scene, &DiagramScene::aboutToBeCleared, this, &VLinkFlowEditor::sceneClearing);
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
     // A planning failure shown on the drawing was found with the lists as

@@ -8,7 +8,8 @@
 //
 // Data paths refer to live nodes, so the editor keeps the scene from deleting
 // a node or the last link between two consecutive nodes that a stored path or
-// an open dialog uses, and follows a node's new name into the flows. When the
+// an open dialog uses (the document carries a node's new name into the
+// flows). When the
 // scene is rebuilt from a project the nodes go anyway: the stored virtual
 // links are dropped before them, all at once, and the dialogs that refer to
 // one close. Any change of the lists takes the scene's planning-failure marks

@@ -8,12 +8,14 @@
 #include "plan/planningrun.h"
 #include "projectstream.h"
 #include "projectworkflow.h"
+#include "topologytestsupport.h"
 #include "vlinkfloweditor.h"
 #include "vlinkflowlists.h"
 #include "vlinkflowtestsupport.h"
 #include "vskinputgenerator.h"
 
 #include <QFile>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -61,7 +63,7 @@ struct Editor
     }
 
     Network network;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = network.lists;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
 };
@@ -159,6 +161,7 @@ private slots:
     void deletionTakenBack();
     void editUndoneAndRedone_data();
     void editUndoneAndRedone();
+    void gesturesAreSteps();
 };
 
 void TestDocument::filesWritten_data()
@@ -233,35 +236,82 @@ void TestDocument::deletionTakenBack()
 }
 
 namespace {
-enum class Edit { InsertNode, InsertLink, DeleteNodeWithLinks, DeleteLink, DeleteSeveral };
+enum class Edit {
+    InsertNode,
+    InsertLink,
+    DeleteNodeWithLinks,
+    DeleteLink,
+    DeleteSeveral,
+    MoveNodes,
+    Restack,
+    RenameNode,
+    EditNodeTexts,
+    EditLink,
+};
 
-// Makes the edit on the opened campus project.
+// Makes the edit on the opened campus project with the hosts h7 and h8 added,
+// which no virtual link uses.
 void apply(Editor &editor, Edit edit)
 {
+    NetworkDocument &document = editor.document();
     DiagramItem *s1 = editor.node(QStringLiteral("s1"));
     DiagramItem *s2 = editor.node(QStringLiteral("s2"));
+    DiagramItem *h1 = editor.node(QStringLiteral("h1"));
+    DiagramItem *h7 = document.nodes().value(document.nodes().size() - 2);
+    DiagramItem *h8 = document.nodes().constLast();
     switch (edit) {
     case Edit::InsertNode: {
         DiagramItem *node = editor.scene().createNode(DiagramItem::Switch);
         node->nodeName = QStringLiteral("s9");
         node->setPos(s1->pos());
-        editor.document().insertNode(node);
+        document.insertNode(node);
         break;
     }
     case Edit::InsertLink:
-        editor.document().insertLink(
-            editor.scene().createLink(editor.node(QStringLiteral("h1")), s2));
+        document.insertLink(editor.scene().createLink(h7, s2));
         break;
     case Edit::DeleteNodeWithLinks:
-        editor.document().deleteItems({s2}, {});
+        document.deleteItems({h7}, {});
         break;
     case Edit::DeleteLink:
-        editor.document().deleteItems({}, {s1->arrows().value(1)});
+        document.deleteItems({}, {h8->arrows().constFirst()});
         break;
     case Edit::DeleteSeveral:
-        editor.document().deleteItems({s1, editor.node(QStringLiteral("h4"))},
-                                      {s2->arrows().value(0), s2->arrows().value(2)});
+        document.deleteItems({h8, h7}, {h7->arrows().constFirst()});
         break;
+    case Edit::MoveNodes: {
+        // As a drag leaves them, before the document hears of it.
+        const QList<NodeMove> moves{{s1, s1->pos(), s1->pos() + QPointF(40, -10)},
+                                    {h1, h1->pos(), h1->pos() + QPointF(40, -10)}};
+        for (const NodeMove &move : moves)
+            move.node->setPos(move.to);
+        document.moveNodes(moves);
+        break;
+    }
+    case Edit::Restack:
+        document.restackNode(s2, -0.5);
+        break;
+    case Edit::RenameNode: {
+        NodeProperties properties = NodeProperties::of(*h1);
+        properties.nodeName = QStringLiteral("h1x");
+        document.editNode(h1, properties);
+        break;
+    }
+    case Edit::EditNodeTexts: {
+        NodeProperties properties = NodeProperties::of(*h7);
+        properties.mtu = QStringLiteral("9000");
+        properties.nodeMac = QString(QLatin1String(""));
+        document.editNode(h7, properties);
+        break;
+    }
+    case Edit::EditLink: {
+        Arrow *link = s1->arrows().constFirst();
+        LinkProperties properties = LinkProperties::of(*link);
+        properties.srcPort = QStringLiteral("7");
+        properties.bandWidth = QStringLiteral("100");
+        document.editLink(link, properties);
+        break;
+    }
     }
 }
 } // namespace
@@ -274,6 +324,11 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("node deleted with its links") << int(Edit::DeleteNodeWithLinks);
     QTest::newRow("link deleted") << int(Edit::DeleteLink);
     QTest::newRow("nodes and links deleted at once") << int(Edit::DeleteSeveral);
+    QTest::newRow("nodes moved") << int(Edit::MoveNodes);
+    QTest::newRow("node restacked") << int(Edit::Restack);
+    QTest::newRow("node renamed, carried to links and flows") << int(Edit::RenameNode);
+    QTest::newRow("node texts, null to empty") << int(Edit::EditNodeTexts);
+    QTest::newRow("link edited") << int(Edit::EditLink);
 }
 
 void TestDocument::editUndoneAndRedone()
@@ -282,25 +337,61 @@ void TestDocument::editUndoneAndRedone()
     TestWorkspace cwd;
     MessageRecorder boxes;
     Editor editor(CampusProject);
-    // The virtual links and flows are not what these edits are about, and a
-    // deleted node would take its paths with it.
-    editor.lists.setVLines({});
-    editor.lists.setFlows({});
     editor.restack(QStringLiteral("h2"), false);
+    addHost(editor, QStringLiteral("h7"), QPointF(40, 400), editor.node(QStringLiteral("s1")));
+    addHost(editor, QStringLiteral("h8"), QPointF(90, 400), editor.node(QStringLiteral("s3")));
+    const QList<FlowInfo> flowsBefore = editor.lists.flowInfoList();
+    QUndoStack &stack = editor.document().undoStack();
+    const int steps = stack.count();
     const QByteArray before = documentBytes(editor, cwd);
     QVERIFY(!before.isEmpty());
 
     apply(editor, Edit(edit));
     const QByteArray after = documentBytes(editor, cwd);
     QVERIFY(after != before);
-    QCOMPARE(editor.document().undoStack().count(), 1);
+    QCOMPARE(stack.count(), steps + 1);
+    if (Edit(edit) == Edit::RenameNode) {
+        QVERIFY(editor.lists.flowInfoList().constFirst().srcNode == QStringLiteral("h1x"));
+        QCOMPARE(editor.node(QStringLiteral("s1"))->arrows().size(), 4);
+    }
 
-    editor.document().undoStack().undo();
+    stack.undo();
     QVERIFY(documentBytes(editor, cwd) == before);
-    editor.document().undoStack().redo();
+    stack.redo();
     QVERIFY(documentBytes(editor, cwd) == after);
-    editor.document().undoStack().undo();
+    stack.undo();
     QVERIFY(documentBytes(editor, cwd) == before);
+    QVERIFY(editor.lists.flowInfoList().size() == flowsBefore.size());
+    QCOMPARE(boxes.messages().size(), 0);
+}
+
+// The pointer's edits reach the document: each insertion is a step, and a
+// drag of two selected nodes is one step that puts both back.
+void TestDocument::gesturesAreSteps()
+{
+    ShownEditor editor;
+    QUndoStack &stack = editor.document.undoStack();
+    DiagramItem *a = editor.insertNode(DiagramItem::Host, QPointF(100, 100));
+    DiagramItem *b = editor.insertNode(DiagramItem::Switch, QPointF(300, 100));
+    editor.drawLink(QPointF(100, 100), QPointF(300, 100));
+    QCOMPARE(stack.count(), 3);
+    const QPointF aAt = a->pos(), bAt = b->pos();
+
+    editor.scene()->clearSelection();
+    a->setSelected(true);
+    b->setSelected(true);
+    dragFromTo(editor.view(), QPointF(300, 100), QPointF(300, 200));
+    QCOMPARE(b->pos(), bAt + QPointF(0, 100));
+    QCOMPARE(stack.count(), 4);
+    stack.undo();
+    QCOMPARE(a->pos(), aAt);
+    QCOMPARE(b->pos(), bAt);
+
+    stack.undo();
+    QVERIFY(a->arrows().isEmpty() && b->arrows().isEmpty());
+    stack.undo();
+    QVERIFY(!b->scene());
+    QCOMPARE(editor.document.nodes(), QList<DiagramItem *>{a});
 }
 
 QTEST_MAIN(TestDocument)

@@ -110,7 +110,7 @@ struct Editor
     {}
 
     Network network;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = network.lists;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
 };

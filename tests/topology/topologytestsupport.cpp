@@ -138,7 +138,7 @@ FileArrowInfo linkRecord(const QString &src, const QString &dst, const QString &
 }
 
 ShownEditor::ShownEditor()
-    : document(*window.getScence())
+    : document(*window.getScence(), lists)
 {
     window.resize(1200, 900);
     window.show();

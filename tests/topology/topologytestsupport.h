@@ -8,6 +8,7 @@
 #include "filerecords.h"
 #include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 
 #include <QAbstractButton>
 #include <QPointF>
@@ -56,6 +57,7 @@ public:
     ShownEditor();
 
     TopologyWindow window;
+    VLinkFlowLists lists;
     NetworkDocument document;
     DiagramScene *scene() const { return window.getScence(); }
     QGraphicsView *view() const { return window.view(); }

@@ -28,7 +28,8 @@ private slots:
     void renumberNodeIds()
     {
         DiagramScene scene(nullptr, nullptr);
-        NetworkDocument document(scene);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
         QList<DiagramItem *> nodes;
         for (int i = 0; i < 3; ++i)
             nodes.append(placeNode(&scene, DiagramItem::Host, QPointF(100 + 200 * i, 100)));
@@ -56,7 +57,8 @@ private slots:
         scene.setTextColor(Qt::blue);
         scene.setLineColor(Qt::red);
         QSignalSpy inserted(&scene, &DiagramScene::itemInserted);
-        NetworkDocument document(scene);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
 
         FileNodeInfo es1 = nodeRecord(QStringLiteral("es1"), DiagramItem::Host, QPointF(10, 20));
         es1.nodeId = QStringLiteral("7");
@@ -175,7 +177,8 @@ private slots:
     void nodesByNameHoldsLiveNodesOnly()
     {
         auto scene = std::make_unique<DiagramScene>(nullptr, nullptr);
-        auto document = std::make_unique<NetworkDocument>(*scene);
+        VLinkFlowLists lists;
+        auto document = std::make_unique<NetworkDocument>(*scene, lists);
         document->loadDrawing({nodeRecord("a"), nodeRecord("b"), nodeRecord("c")},
                               {linkRecord("a", "b"), linkRecord("b", "c")});
         QSignalSpy nodesGone(scene.get(), &DiagramScene::nodeAboutToBeDeleted);
@@ -208,7 +211,8 @@ private slots:
     void deleteNodeAnnouncesLinksFirst()
     {
         DiagramScene scene(nullptr, nullptr);
-        NetworkDocument document(scene);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
         DiagramItem *a = placeNode(&scene, DiagramItem::Switch, QPointF(300, 300));
         DiagramItem *b = placeNode(&scene, DiagramItem::Host, QPointF(100, 100));
         DiagramItem *c = placeNode(&scene, DiagramItem::Host, QPointF(500, 100));

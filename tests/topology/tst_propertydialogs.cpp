@@ -127,7 +127,8 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, written);
-        DiagramItem node(DiagramItem::Switch, nullptr);
+        SmallNetwork net;
+        DiagramItem &node = *net.s;
         node.nodeName = QStringLiteral("old");
         auto *dialog = new EditItemWindow(nullptr, &node);
         QPointer<EditItemWindow> guard(dialog);

@@ -432,7 +432,8 @@ private slots:
         QMainWindow mainWindow;
         auto *editor = new TopologyWindow;
         mainWindow.setCentralWidget(editor);
-        NetworkDocument document(*editor->getScence());
+        VLinkFlowLists lists;
+        NetworkDocument document(*editor->getScence(), lists);
         auto *dock = new QDockWidget;
         auto *field = new QTableWidget(3, 3);
         dock->setWidget(field);

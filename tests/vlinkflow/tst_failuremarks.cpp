@@ -77,7 +77,7 @@ struct Drawing
     Arrow *link(int index) const { return items.links.at(size_t(index)); }
 
     ShownEditor editor;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = editor.lists;
     VLinkFlowEditor vLinkFlow{lists, &editor.window};
     InputItems items;
 };

@@ -75,7 +75,7 @@ struct Workbench
     QTableView *flowTable() const { return editor.flowTable(); }
 
     Network network;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = network.lists;
     VLinkFlowEditor editor;
     std::unique_ptr<VLineTablePanel> vLinePanel;
     std::unique_ptr<FlowTablePanel> flowPanel;

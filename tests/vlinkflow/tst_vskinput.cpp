@@ -121,7 +121,7 @@ private slots:
     {
         TestWorkspace working;
         Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
-        VLinkFlowLists lists;
+        VLinkFlowLists &lists = network.lists;
         VLinkFlowEditor editor(lists, &network.window);
         DiagramItem *h1 = network.node("h1");
         DiagramItem *s1 = network.node("s1");
@@ -445,7 +445,7 @@ private slots:
     {
         TestWorkspace working;
         ShownEditor drawing;
-        VLinkFlowLists lists;
+        VLinkFlowLists &lists = drawing.lists;
         VLinkFlowEditor editor(lists, &drawing.window);
         std::unique_ptr<VLineTablePanel> vLinePanel(editor.createVLinePanel());
         std::unique_ptr<FlowTablePanel> flowPanel(editor.createFlowPanel());

@@ -13,7 +13,7 @@
 #include <QTest>
 
 Network::Network(const QStringList &nodeEntries, const QStringList &linkEntries)
-    : document(*window.getScence())
+    : document(*window.getScence(), lists)
 {
     QList<FileNodeInfo> nodeRecords;
     int column = 0;

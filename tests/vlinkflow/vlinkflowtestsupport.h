@@ -7,6 +7,7 @@
 #include "guitestsupport.h"
 #include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 #include "vlinkflowrecords.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ struct Network
     void renameNode(const QString &from, const QString &to);
 
     TopologyWindow window;
+    VLinkFlowLists lists;
     NetworkDocument document;
     QHash<QString, DiagramItem *> nodes;
 };
