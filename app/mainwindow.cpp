@@ -57,10 +57,9 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
     networkDocument = std::make_unique<NetworkDocument>(*topologyWindow->getScence(), editorLists);
-    vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
+    vLinkFlow = std::make_unique<VLinkFlowEditor>(*networkDocument, topologyWindow);
     project = std::make_unique<ProjectWorkflow>(
         *networkDocument,
-        editorLists,
         *vLinkFlow,
         ProjectWorkflow::Hooks{
             [this] { return !planningDriver.isRunning(); },

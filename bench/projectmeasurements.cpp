@@ -101,10 +101,9 @@ struct ProjectEditor
 {
     ProjectEditor()
         : document(*window.getScence(), lists)
-        , vLinkFlow(lists, &window)
+        , vLinkFlow(document, &window)
         , workflow(
               document,
-              lists,
               vLinkFlow,
               {{},
                [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },

@@ -1,10 +1,13 @@
 #include "networkdocument.h"
 
 #include "arrow.h"
+#include "deletionrefusals.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "drawingcommands.h"
 #include "itemcommands.h"
+#include "listcommands.h"
+#include "vlinkflowlists.h"
 
 #include <algorithm>
 
@@ -82,6 +85,52 @@ void NetworkDocument::editLink(Arrow *link, const LinkProperties &properties)
         myScene.noteDrawingEdited();
     else
         stack.push(new EditLinkCommand(*this, link, properties));
+}
+
+void NetworkDocument::addVLine(const VLineInfo &vLine)
+{
+    stack.push(new AddVLineCommand(myLists, vLine));
+}
+
+void NetworkDocument::deleteVLines(const QList<int> &rows)
+{
+    if (!descendingRows(rows, myLists.vLineInfoList().size()).isEmpty())
+        stack.push(new DeleteVLinesCommand(myLists, rows));
+}
+
+void NetworkDocument::addFlow(const FlowInfo &flow)
+{
+    stack.push(new AddFlowCommand(myLists, flow));
+}
+
+void NetworkDocument::deleteFlows(const QList<int> &rows)
+{
+    if (!descendingRows(rows, myLists.flowInfoList().size()).isEmpty())
+        stack.push(new DeleteFlowsCommand(myLists, rows));
+}
+
+void NetworkDocument::replaceVLines(const QList<VLineInfo> &vLines)
+{
+    stack.clear();
+    myLists.setVLines(vLines);
+}
+
+void NetworkDocument::replaceFlows(const QList<FlowInfo> &flows)
+{
+    stack.clear();
+    myLists.setFlows(flows);
+}
+
+QString NetworkDocument::nodeDeletionRefusal(const QList<DiagramItem *> &nodes,
+                                             const QList<VLineItems> &pathsBeingEdited) const
+{
+    return ::nodeDeletionRefusal(myLists.vLineInfoList(), nodes, pathsBeingEdited);
+}
+
+QString NetworkDocument::linkDeletionRefusal(const QList<Arrow *> &links,
+                                             const QList<VLineItems> &pathsBeingEdited) const
+{
+    return ::linkDeletionRefusal(myLists.vLineInfoList(), links, pathsBeingEdited);
 }
 
 void NetworkDocument::loadDrawing(const QList<FileNodeInfo> &nodes,

@@ -19,6 +19,7 @@
 
 #include "drawingdocument.h"
 #include "filerecords.h"
+#include "vlinkflowdocument.h"
 
 #include <QHash>
 #include <QList>
@@ -28,7 +29,7 @@
 class DiagramScene;
 class VLinkFlowLists;
 
-class NetworkDocument : public QObject, public DrawingDocument
+class NetworkDocument : public QObject, public DrawingDocument, public VLinkFlowDocument
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
     ~NetworkDocument() override;
 
     DiagramScene &scene() const { return myScene; }
-    VLinkFlowLists &lists() const { return myLists; }
+    VLinkFlowLists &lists() const override { return myLists; }
     QUndoStack &undoStack() { return stack; }
 
     // In the document's order.
@@ -55,6 +56,18 @@ public:
     // drawing was edited, as every confirmation does.
     void editNode(DiagramItem *node, const NodeProperties &properties) override;
     void editLink(Arrow *link, const LinkProperties &properties) override;
+
+    void addVLine(const VLineInfo &vLine) override;
+    void deleteVLines(const QList<int> &rows) override;
+    void addFlow(const FlowInfo &flow) override;
+    void deleteFlows(const QList<int> &rows) override;
+    void replaceVLines(const QList<VLineInfo> &vLines) override;
+    void replaceFlows(const QList<FlowInfo> &flows) override;
+
+    QString nodeDeletionRefusal(const QList<DiagramItem *> &nodes,
+                                const QList<VLineItems> &pathsBeingEdited) const override;
+    QString linkDeletionRefusal(const QList<Arrow *> &links,
+                                const QList<VLineItems> &pathsBeingEdited) const override;
 
     // Replaces the drawing by the records' nodes and links, renumbered; the
     // steps before cannot be taken back across it, so the stack is emptied.

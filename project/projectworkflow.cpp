@@ -78,12 +78,8 @@ QString nameKey(const QString &name)
 
 } // namespace
 
-ProjectWorkflow::ProjectWorkflow(NetworkDocument &document,
-                                 VLinkFlowLists &lists,
-                                 VLinkFlowEditor &editor,
-                                 Hooks hooks)
+ProjectWorkflow::ProjectWorkflow(NetworkDocument &document, VLinkFlowEditor &editor, Hooks hooks)
     : document(document)
-    , lists(lists)
     , editor(editor)
     , hooks(std::move(hooks))
 {}
@@ -96,6 +92,7 @@ ProjectData ProjectWorkflow::projectData() const
         project.nodes.append(nodeRecord(**node));
     for (auto link = bottomFirst.links.crbegin(); link != bottomFirst.links.crend(); ++link)
         project.arrows.append(arrowRecord(**link));
+    const VLinkFlowLists &lists = document.lists();
     for (const VLineInfo &vLine : lists.vLineInfoList()) {
         FileVLineInfo record;
         record.vLineId = vLine.vLineId;
@@ -241,7 +238,7 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
 void ProjectWorkflow::load(const ProjectData &project)
 {
     editor.closeVLineDialogs();
-    lists.setVLines({});
+    document.replaceVLines({});
     document.loadDrawing(project.nodes, project.arrows);
     hooks.addVLineItemByProjectFile(project.vLines);
     hooks.addFlowItemByProjectFile(project.flows);

@@ -17,7 +17,6 @@
 class NetworkDocument;
 class QWidget;
 class VLinkFlowEditor;
-class VLinkFlowLists;
 
 class ProjectWorkflow
 {
@@ -31,10 +30,7 @@ public:
         std::function<void(const QList<FlowInfo> &)> addFlowItemByProjectFile;
     };
 
-    ProjectWorkflow(NetworkDocument &document,
-                    VLinkFlowLists &lists,
-                    VLinkFlowEditor &editor,
-                    Hooks hooks);
+    ProjectWorkflow(NetworkDocument &document, VLinkFlowEditor &editor, Hooks hooks);
 
     // `dialogParent` parents the dialogs and boxes.
     void handleActionSaveProject(QWidget *dialogParent);
@@ -59,7 +55,6 @@ private:
     static bool mayLoseLinks(QWidget *dialogParent, const ProjectData &project);
 
     NetworkDocument &document;
-    VLinkFlowLists &lists;
     VLinkFlowEditor &editor;
     Hooks hooks;
     QString currentPath;

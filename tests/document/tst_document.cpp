@@ -32,10 +32,9 @@ struct Editor
 {
     explicit Editor(const QString &projectPath)
         : network({}, {})
-        , vLinkFlow(lists, &network.window)
+        , vLinkFlow(network.document, &network.window)
         , workflow(
               network.document,
-              lists,
               vLinkFlow,
               {{},
                [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
@@ -247,6 +246,10 @@ enum class Edit {
     RenameNode,
     EditNodeTexts,
     EditLink,
+    AddVLine,
+    DeleteVLines,
+    AddFlow,
+    DeleteFlows,
 };
 
 // Makes the edit on the opened campus project with the hosts h7 and h8 added,
@@ -312,6 +315,23 @@ void apply(Editor &editor, Edit edit)
         document.editLink(link, properties);
         break;
     }
+    case Edit::AddVLine:
+        document.addVLine(VLineInfo{QStringLiteral("99"), {VLineItems{h7, s1, h1}}});
+        break;
+    case Edit::DeleteVLines:
+        document.deleteVLines({2, 0});
+        break;
+    case Edit::AddFlow:
+        document.addFlow(
+            ttFlow(QStringLiteral("99"),
+                   QStringLiteral("1"),
+                   QStringLiteral("h1"),
+                   QStringLiteral("500"),
+                   {{QStringLiteral("h5"), QStringLiteral("0"), QStringLiteral("900")}}));
+        break;
+    case Edit::DeleteFlows:
+        document.deleteFlows({1});
+        break;
     }
 }
 } // namespace
@@ -329,6 +349,10 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("node renamed, carried to links and flows") << int(Edit::RenameNode);
     QTest::newRow("node texts, null to empty") << int(Edit::EditNodeTexts);
     QTest::newRow("link edited") << int(Edit::EditLink);
+    QTest::newRow("virtual link added") << int(Edit::AddVLine);
+    QTest::newRow("virtual links deleted") << int(Edit::DeleteVLines);
+    QTest::newRow("flow added") << int(Edit::AddFlow);
+    QTest::newRow("flow deleted") << int(Edit::DeleteFlows);
 }
 
 void TestDocument::editUndoneAndRedone()
@@ -361,7 +385,7 @@ void TestDocument::editUndoneAndRedone()
     QVERIFY(documentBytes(editor, cwd) == after);
     stack.undo();
     QVERIFY(documentBytes(editor, cwd) == before);
-    QVERIFY(editor.lists.flowInfoList().size() == flowsBefore.size());
+    QCOMPARE(editor.lists.flowInfoList().size(), flowsBefore.size());
     QCOMPARE(boxes.messages().size(), 0);
 }
 

@@ -97,10 +97,9 @@ struct Editor
 {
     Editor(const QStringList &nodes, const QStringList &links)
         : network(nodes, links)
-        , vLinkFlow(lists, &network.window)
+        , vLinkFlow(network.document, &network.window)
         , workflow(
               network.document,
-              lists,
               vLinkFlow,
               {{},
                [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },

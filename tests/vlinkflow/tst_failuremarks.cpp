@@ -78,7 +78,7 @@ struct Drawing
 
     ShownEditor editor;
     VLinkFlowLists &lists = editor.lists;
-    VLinkFlowEditor vLinkFlow{lists, &editor.window};
+    VLinkFlowEditor vLinkFlow{editor.document, &editor.window};
     InputItems items;
 };
 

@@ -38,7 +38,7 @@ struct Workbench
     Workbench()
         : network({"H1", "SW1:s", "SW2:s", "H2", "H3", "H4"},
                   {"H1-SW1", "SW1-SW2", "SW2-SW1", "SW2-H2", "SW1-H3", "H4-SW1"})
-        , editor(lists, &network.window)
+        , editor(network.document, &network.window)
     {
         vLinePanel.reset(editor.createVLinePanel());
         flowPanel.reset(editor.createFlowPanel());
