@@ -2,6 +2,7 @@
 
 #include "arrow.h"
 #include "diagramitem.h"
+#include "vlinkflowlists.h"
 
 InsertNodeCommand::InsertNodeCommand(NetworkDocument &document, DiagramItem *node)
     : QUndoCommand(QStringLiteral("插入节点"))
@@ -74,6 +75,14 @@ QList<Arrow *> linksGoingWith(const QList<DiagramItem *> &nodes, const QList<Arr
     }
     return all;
 }
+
+int pathCount(const QList<VLineInfo> &vLines)
+{
+    int count = 0;
+    for (const VLineInfo &vLine : vLines)
+        count += vLine.dataPaths.size();
+    return count;
+}
 } // namespace
 
 DeleteItemsCommand::DeleteItemsCommand(NetworkDocument &document,
@@ -96,6 +105,7 @@ DeleteItemsCommand::~DeleteItemsCommand()
 void DeleteItemsCommand::redo()
 {
     idsBefore = document.nodeIds();
+    vLinesBefore = document.lists().vLineInfoList();
     linkPlaces.clear();
     for (Arrow *link : qAsConst(links))
         linkPlaces.append(document.takeLink(link));
@@ -105,6 +115,7 @@ void DeleteItemsCommand::redo()
     // The identifiers follow the nodes that are left.
     if (!nodes.isEmpty())
         document.renumberNodeIds();
+    pathsDropped = pathCount(document.lists().vLineInfoList()) != pathCount(vLinesBefore);
     taken = true;
 }
 
@@ -116,5 +127,7 @@ void DeleteItemsCommand::undo()
     for (int i = links.size() - 1; i >= 0; --i)
         document.putLink(links.at(i), linkPlaces.at(i));
     document.restoreNodeIds(idsBefore);
+    if (pathsDropped)
+        document.lists().setVLines(vLinesBefore);
     taken = false;
 }

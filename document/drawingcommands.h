@@ -6,6 +6,7 @@
 // document's lists, their ends' link lists, the node identifiers).
 
 #include "networkdocument.h"
+#include "vlinkflowrecords.h"
 
 #include <QUndoCommand>
 
@@ -41,7 +42,9 @@ private:
     bool onScene = false;
 };
 
-// Nodes with every link they have, and further links, in one step.
+// Nodes with every link they have, and further links, in one step. The editor
+// refuses to delete what a stored data path uses; a path that goes anyway
+// (the lists' editor drops it as its node leaves) comes back on undo.
 class DeleteItemsCommand : public QUndoCommand
 {
 public:
@@ -61,5 +64,7 @@ private:
     QList<int> nodePlaces;
     QList<NetworkDocument::LinkPlace> linkPlaces;
     NetworkDocument::NodeIds idsBefore;
+    QList<VLineInfo> vLinesBefore;
+    bool pathsDropped = false;
     bool taken = false;
 };

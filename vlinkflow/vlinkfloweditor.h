@@ -25,7 +25,6 @@
 #include <QObject>
 #include <QPointer>
 
-
 class Arrow;
 class DiagramItem;
 class DiagramScene;

@@ -241,6 +241,7 @@ enum class Edit {
     DeleteNodeWithLinks,
     DeleteLink,
     DeleteSeveral,
+    DeleteNodeOnPaths,
     MoveNodes,
     Restack,
     RenameNode,
@@ -281,6 +282,11 @@ void apply(Editor &editor, Edit edit)
         break;
     case Edit::DeleteSeveral:
         document.deleteItems({h8, h7}, {h7->arrows().constFirst()});
+        break;
+    case Edit::DeleteNodeOnPaths:
+        // Not through the editor, which would refuse: the paths go with it.
+        document.deleteItems({s2}, {});
+        QVERIFY(editor.lists.vLineInfoList().size() < 4);
         break;
     case Edit::MoveNodes: {
         // As a drag leaves them, before the document hears of it.
@@ -344,6 +350,7 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("node deleted with its links") << int(Edit::DeleteNodeWithLinks);
     QTest::newRow("link deleted") << int(Edit::DeleteLink);
     QTest::newRow("nodes and links deleted at once") << int(Edit::DeleteSeveral);
+    QTest::newRow("node on stored paths deleted") << int(Edit::DeleteNodeOnPaths);
     QTest::newRow("nodes moved") << int(Edit::MoveNodes);
     QTest::newRow("node restacked") << int(Edit::Restack);
     QTest::newRow("node renamed, carried to links and flows") << int(Edit::RenameNode);
