@@ -15,6 +15,7 @@
 #include "vskinputgenerator.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -161,6 +162,8 @@ private slots:
     void editUndoneAndRedone_data();
     void editUndoneAndRedone();
     void gesturesAreSteps();
+    void randomEditsUndone_data();
+    void randomEditsUndone();
 };
 
 void TestDocument::filesWritten_data()
@@ -423,6 +426,122 @@ void TestDocument::gesturesAreSteps()
     stack.undo();
     QVERIFY(!b->scene());
     QCOMPARE(editor.document.nodes(), QList<DiagramItem *>{a});
+}
+
+namespace {
+// One edit of any kind, picked by the generator among those the editor would
+// allow: deletions only of what no stored path uses.
+void randomEdit(Editor &editor, QRandomGenerator &random, int step)
+{
+    NetworkDocument &document = editor.document();
+    const QList<DiagramItem *> nodes = document.nodes();
+    DiagramItem *node = nodes.at(random.bounded(nodes.size()));
+    DiagramItem *other = nodes.at(random.bounded(nodes.size()));
+    const VLinkFlowLists &lists = editor.lists;
+    const QString number = QString::number(100 + step);
+    switch (random.bounded(12)) {
+    case 0: {
+        DiagramItem *added = editor.scene().createNode(random.bounded(2) ? DiagramItem::Host
+                                                                         : DiagramItem::Switch);
+        added->nodeName = QStringLiteral("n") + number;
+        added->setPos(random.bounded(800), random.bounded(600));
+        document.insertNode(added);
+        break;
+    }
+    case 1:
+        if (node != other && !node->hasLinkTo(other))
+            document.insertLink(editor.scene().createLink(node, other));
+        break;
+    case 2:
+        if (document.nodeDeletionRefusal({node}, {}).isEmpty())
+            document.deleteItems({node}, {});
+        break;
+    case 3:
+        if (!node->arrows().isEmpty()
+            && document.linkDeletionRefusal({node->arrows().constFirst()}, {}).isEmpty())
+            document.deleteItems({}, {node->arrows().constFirst()});
+        break;
+    case 4: {
+        const QPointF to = node->pos() + QPointF(random.bounded(50), random.bounded(50));
+        const NodeMove move{node, node->pos(), to};
+        node->setPos(to);
+        document.moveNodes({move});
+        break;
+    }
+    case 5:
+        document.restackNode(node, random.bounded(5) * 0.1 - 0.2);
+        break;
+    case 6: {
+        NodeProperties properties = NodeProperties::of(*node);
+        properties.nodeName = node->nodeName + QLatin1Char('x');
+        properties.bufferNum = number;
+        document.editNode(node, properties);
+        break;
+    }
+    case 7:
+        if (!node->arrows().isEmpty()) {
+            Arrow *link = node->arrows().constLast();
+            LinkProperties properties = LinkProperties::of(*link);
+            properties.dstPort = number;
+            document.editLink(link, properties);
+        }
+        break;
+    case 8:
+        document.addVLine(VLineInfo{number, {VLineItems{node, other}}});
+        break;
+    case 9:
+        if (!lists.vLineInfoList().isEmpty())
+            document.deleteVLines({random.bounded(lists.vLineInfoList().size())});
+        break;
+    case 10:
+        if (!lists.vLineInfoList().isEmpty()) {
+            const VLineInfo &vLine = lists.vLineInfoList().constFirst();
+            document.addFlow(ttFlow(number,
+                                    vLine.vLineId,
+                                    vLine.dataPaths.constFirst().constFirst()->nodeName,
+                                    QStringLiteral("500"),
+                                    {}));
+        }
+        break;
+    case 11:
+        if (!lists.flowInfoList().isEmpty())
+            document.deleteFlows({random.bounded(lists.flowInfoList().size())});
+        break;
+    }
+}
+} // namespace
+
+void TestDocument::randomEditsUndone_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 7u, 42u, 2027u, 31337u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// A seeded run of edits of every kind, all undone, gives the project of the
+// start; all redone, that of the end.
+void TestDocument::randomEditsUndone()
+{
+    QFETCH(quint32, seed);
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor editor(CampusProject);
+    QUndoStack &stack = editor.document().undoStack();
+    QRandomGenerator random(seed);
+    const QByteArray start = documentBytes(editor, cwd);
+    for (int step = 0; step < 60; ++step)
+        randomEdit(editor, random, step);
+    const QByteArray end = documentBytes(editor, cwd);
+    QVERIFY(stack.count() > 20);
+    QVERIFY(end != start);
+
+    while (stack.canUndo())
+        stack.undo();
+    QVERIFY(documentBytes(editor, cwd) == start);
+    while (stack.canRedo())
+        stack.redo();
+    QVERIFY(documentBytes(editor, cwd) == end);
+    QCOMPARE(boxes.messages().size(), 0);
 }
 
 QTEST_MAIN(TestDocument)
