@@ -3,19 +3,18 @@
 // The network being edited, as one document: the scene's nodes and links in
 // the order the document keeps them (the order they were added in, an item
 // taken back put again where it stood), the virtual-link and flow lists, and
-// the undo stack of the edits. Every edit of them is a
-// command pushed on the stack, so the stack can take each one back; the scene, the editor window
-// and the lists' editor only ask for edits.
+// the undo stack of the edits. Every edit of them is a command pushed on the
+// stack, so the stack can take each one back; the scene, the editor window and
+// the lists' editor only ask for edits.
 //
 // The identifiers of the nodes, the input file's order and the project file's
 // order all follow the stacking order, with items of equal stacking values in
-// the document's order, so they no longer depend on when an item last came
-// onto the scene.
+// the document's order, so they do not depend on when an item last came onto
+// the scene.
 //
 // The main window holds the document over its scene and lists, which outlive
-// it. Items on the scene belong
-// to the scene; an item an edit has taken off belongs to the command that took it, until the
-// command is destroyed.
+// it. Items on the scene belong to the scene; an item an edit has taken off
+// belongs to the command that took it, until the command is destroyed.
 
 #include "drawingdocument.h"
 #include "filerecords.h"
@@ -43,7 +42,6 @@ public:
 
     // In the document's order.
     const QList<DiagramItem *> &nodes() const { return nodeList; }
-    const QList<Arrow *> &links() const { return linkList; }
 
     DrawingItems stackingOrder() const override;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The scene on which the topology is edited. It owns every node and link,
-// turns mouse gestures into new nodes and links according to its mode, keeps
-// gives every item the label font and colours chosen in the window, and
+// The scene on which the topology is edited. It owns every node and link on
+// it, turns mouse gestures into new nodes, links and moves according to its
+// mode, gives every item the label font and colours chosen in the window, and
 // rebuilds itself from the records of a project file. The gestures ask the
 // installed document (drawingdocument.h) for the edits they make; without one
 // they change nothing.
