@@ -8,6 +8,7 @@
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
+#include "networkdocument.h"
 #include "resultview.h"
 #include "statustipkeeper.h"
 #include "topologywindow.h"
@@ -55,10 +56,10 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createToolBar();
     topologyWindow = new TopologyWindow;
     setCentralWidget(topologyWindow);
-    vLinkFlow = std::make_unique<VLinkFlowEditor>(editorLists, topologyWindow);
+    networkDocument = std::make_unique<NetworkDocument>(*topologyWindow->getScence(), editorLists);
+    vLinkFlow = std::make_unique<VLinkFlowEditor>(*networkDocument, topologyWindow);
     project = std::make_unique<ProjectWorkflow>(
-        *topologyWindow->getScence(),
-        editorLists,
+        *networkDocument,
         *vLinkFlow,
         ProjectWorkflow::Hooks{
             [this] { return !planningDriver.isRunning(); },

@@ -24,6 +24,7 @@
 #include <memory>
 
 class FlowScheduleForm;
+class NetworkDocument;
 class QAction;
 class QDockWidget;
 class ResultView;
@@ -141,6 +142,9 @@ private:
     // vLineInfoList and flowInfoList, and what edits them; the editor goes
     // first, while the lists and the scene it refers to are still there.
     VLinkFlowLists editorLists;
+    // The drawing's items in order and the steps that edited them; it goes
+    // before the scene it holds.
+    std::unique_ptr<NetworkDocument> networkDocument;
     std::unique_ptr<VLinkFlowEditor> vLinkFlow;
     // The scene items in the order the last planning run's input was written.
     InputItems writtenItems;

@@ -11,6 +11,7 @@
 #include "diagramscene.h"
 #include "flowtablepanel.h"
 #include "gridnetwork.h"
+#include "networkdocument.h"
 #include "plan/planningrun.h"
 #include "preprocess/ttpreprocessor.h"
 #include "projectworkflow.h"
@@ -99,10 +100,10 @@ QList<FlowInfo> gridFlows(const QList<FileVLineInfo> &vLines, int flowsPerVLine)
 struct ProjectEditor
 {
     ProjectEditor()
-        : vLinkFlow(lists, &window)
+        : document(*window.getScence(), lists)
+        , vLinkFlow(document, &window)
         , workflow(
-              *window.getScence(),
-              lists,
+              document,
               vLinkFlow,
               {{},
                [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
@@ -116,7 +117,7 @@ struct ProjectEditor
         QList<FileNodeInfo> nodes = gridNodes();
         for (FileNodeInfo &node : nodes)
             node.bufferNum = QStringLiteral("4");
-        window.getScence()->buildByProjectFile(nodes, gridLinks());
+        document.loadDrawing(nodes, gridLinks());
         const QList<FileVLineInfo> vLines = gridVLines(size.vLines);
         vLinkFlow.addVLineItemByProjectFile(vLines);
         vLinkFlow.addFlowItemByProjectFile(gridFlows(vLines, size.flowsPerVLine));
@@ -133,6 +134,7 @@ struct ProjectEditor
 
     TopologyWindow window;
     VLinkFlowLists lists;
+    NetworkDocument document;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
     std::unique_ptr<QWidget> vLinePanel;

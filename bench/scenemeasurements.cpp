@@ -7,7 +7,9 @@
 #include "diagramscene.h"
 #include "filerecords.h"
 #include "gridnetwork.h"
+#include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,6 +45,7 @@ protected:
 struct Editor
 {
     Editor()
+        : document(*window.getScence(), lists)
     {
         window.resize(1200, 800);
         window.show();
@@ -50,7 +53,7 @@ struct Editor
         paints = new PaintCounter(window.view()->viewport());
     }
 
-    void build() { window.getScence()->buildByProjectFile(gridNodes(), gridLinks()); }
+    void build() { document.loadDrawing(gridNodes(), gridLinks()); }
 
     // Lets the scene announce its changes and the view repaint them.
     void repaint()
@@ -66,6 +69,8 @@ struct Editor
     }
 
     TopologyWindow window;
+    VLinkFlowLists lists;
+    NetworkDocument document;
     PaintCounter *paints = nullptr;
 };
 

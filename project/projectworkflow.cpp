@@ -3,7 +3,7 @@
 #include "arrow.h"
 #include "chosenfile.h"
 #include "diagramitem.h"
-#include "diagramscene.h"
+#include "networkdocument.h"
 #include "prompts.h"
 #include "vlinkfloweditor.h"
 #include "vlinkflowlists.h"
@@ -78,12 +78,8 @@ QString nameKey(const QString &name)
 
 } // namespace
 
-ProjectWorkflow::ProjectWorkflow(DiagramScene &scene,
-                                 VLinkFlowLists &lists,
-                                 VLinkFlowEditor &editor,
-                                 Hooks hooks)
-    : scene(scene)
-    , lists(lists)
+ProjectWorkflow::ProjectWorkflow(NetworkDocument &document, VLinkFlowEditor &editor, Hooks hooks)
+    : document(document)
     , editor(editor)
     , hooks(std::move(hooks))
 {}
@@ -91,13 +87,12 @@ ProjectWorkflow::ProjectWorkflow(DiagramScene &scene,
 ProjectData ProjectWorkflow::projectData() const
 {
     ProjectData project;
-    const QList<QGraphicsItem *> items = scene.items(Qt::DescendingOrder);
-    for (QGraphicsItem *item : items) {
-        if (const auto *node = qgraphicsitem_cast<DiagramItem *>(item))
-            project.nodes.append(nodeRecord(*node));
-        else if (const auto *arrow = qgraphicsitem_cast<Arrow *>(item))
-            project.arrows.append(arrowRecord(*arrow));
-    }
+    const DrawingItems bottomFirst = document.stackingOrder();
+    for (auto node = bottomFirst.nodes.crbegin(); node != bottomFirst.nodes.crend(); ++node)
+        project.nodes.append(nodeRecord(**node));
+    for (auto link = bottomFirst.links.crbegin(); link != bottomFirst.links.crend(); ++link)
+        project.arrows.append(arrowRecord(**link));
+    const VLinkFlowLists &lists = document.lists();
     for (const VLineInfo &vLine : lists.vLineInfoList()) {
         FileVLineInfo record;
         record.vLineId = vLine.vLineId;
@@ -243,8 +238,8 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
 void ProjectWorkflow::load(const ProjectData &project)
 {
     editor.closeVLineDialogs();
-    lists.setVLines({});
-    scene.buildByProjectFile(project.nodes, project.arrows);
+    document.replaceVLines({});
+    document.loadDrawing(project.nodes, project.arrows);
     hooks.addVLineItemByProjectFile(project.vLines);
     hooks.addFlowItemByProjectFile(project.flows);
 }

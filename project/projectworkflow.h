@@ -14,10 +14,9 @@
 
 #include <functional>
 
-class DiagramScene;
+class NetworkDocument;
 class QWidget;
 class VLinkFlowEditor;
-class VLinkFlowLists;
 
 class ProjectWorkflow
 {
@@ -31,10 +30,7 @@ public:
         std::function<void(const QList<FlowInfo> &)> addFlowItemByProjectFile;
     };
 
-    ProjectWorkflow(DiagramScene &scene,
-                    VLinkFlowLists &lists,
-                    VLinkFlowEditor &editor,
-                    Hooks hooks);
+    ProjectWorkflow(NetworkDocument &document, VLinkFlowEditor &editor, Hooks hooks);
 
     // `dialogParent` parents the dialogs and boxes.
     void handleActionSaveProject(QWidget *dialogParent);
@@ -58,8 +54,7 @@ private:
     // tell apart on reopening; true when there are none or the user says Yes.
     static bool mayLoseLinks(QWidget *dialogParent, const ProjectData &project);
 
-    DiagramScene &scene;
-    VLinkFlowLists &lists;
+    NetworkDocument &document;
     VLinkFlowEditor &editor;
     Hooks hooks;
     QString currentPath;

@@ -36,30 +36,14 @@ void DiagramItem::addArrow(Arrow *arrow)
     arrowList.append(arrow);
 }
 
+void DiagramItem::insertArrow(int index, Arrow *arrow)
+{
+    arrowList.insert(index < 0 ? arrowList.size() : index, arrow);
+}
+
 void DiagramItem::removeArrow(Arrow *arrow)
 {
     arrowList.removeAll(arrow);
-}
-
-void DiagramItem::removeArrows()
-{
-    // Each link goes once, however often it is listed; a link on a scene of the
-    // editor leaves through the scene so that whoever edits it hears of it.
-    auto *diagramScene = qobject_cast<DiagramScene *>(scene());
-    while (!arrowList.isEmpty()) {
-        Arrow *arrow = arrowList.constFirst();
-        // Off this list first, in case the link does not name this node as
-        // an end.
-        removeArrow(arrow);
-        if (diagramScene && arrow->scene() == diagramScene) {
-            diagramScene->deleteLink(arrow);
-        } else {
-            arrow->detach();
-            if (QGraphicsScene *arrowScene = arrow->scene())
-                arrowScene->removeItem(arrow);
-            delete arrow;
-        }
-    }
 }
 
 bool DiagramItem::hasLinkTo(const DiagramItem *other) const

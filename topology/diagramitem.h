@@ -40,11 +40,10 @@ public:
     // The links in the order they were attached.
     QList<Arrow *> arrows() const { return arrowList; }
     void addArrow(Arrow *arrow);
+    // Puts the link at `index` of the list, or at its end for -1.
+    void insertArrow(int index, Arrow *arrow);
     // Removes every occurrence of the link.
     void removeArrow(Arrow *arrow);
-    // Detaches each link from both of its ends, takes it out of the scene and
-    // deletes it.
-    void removeArrows();
     // True when a link joins this node and `other`, in either direction.
     bool hasLinkTo(const DiagramItem *other) const;
 

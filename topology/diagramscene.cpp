@@ -52,18 +52,9 @@ void DiagramScene::setItemType(DiagramItem::DiagramType type)
     myItemType = type;
 }
 
-void DiagramScene::renumberNodeIds()
+DrawingItems DiagramScene::stackingOrder() const
 {
-    if (renumberingDeferred) {
-        renumberingPending = true;
-        return;
-    }
-    int k = 0;
-    const QList<QGraphicsItem *> bottomFirst = items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : bottomFirst) {
-        if (item->type() == DiagramItem::Type)
-            static_cast<DiagramItem *>(item)->nodeId = QString::number(k++);
-    }
+    return myDocument ? myDocument->stackingOrder() : DrawingItems();
 }
 
 void DiagramScene::setLabelFont(const QFont &font)
@@ -172,35 +163,54 @@ void DiagramScene::noteDrawingEdited()
     emit drawingEdited();
 }
 
-void DiagramScene::deleteLink(Arrow *link)
+void DiagramScene::putNode(DiagramItem *node)
 {
     noteDrawingEdited();
-    emit linkAboutToBeDeleted(link);
-    link->detach();
-    removeItem(link);
-    delete link;
+    addItem(node);
 }
 
-void DiagramScene::deleteNode(DiagramItem *node)
+void DiagramScene::takeNode(DiagramItem *node)
 {
     noteDrawingEdited();
-    node->removeArrows();
     emit nodeAboutToBeDeleted(node);
     forgetName(node);
     removeItem(node);
-    delete node;
+    dragged.erase(std::remove_if(dragged.begin(),
+                                 dragged.end(),
+                                 [node](const NodeMove &move) { return move.node == node; }),
+                  dragged.end());
 }
 
-void DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrowInfo> arrows)
+void DiagramScene::putLink(Arrow *link, const LinkSlots &ends)
+{
+    noteDrawingEdited();
+    link->startNode()->insertArrow(ends.start, link);
+    link->endNode()->insertArrow(ends.end, link);
+    link->setZValue(LinkStackingValue);
+    addItem(link);
+    link->updatePosition();
+}
+
+LinkSlots DiagramScene::takeLink(Arrow *link)
+{
+    noteDrawingEdited();
+    emit linkAboutToBeDeleted(link);
+    const LinkSlots ends{link->startNode()->arrows().indexOf(link),
+                         link->endNode()->arrows().indexOf(link)};
+    link->detach();
+    removeItem(link);
+    return ends;
+}
+
+DrawingItems DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes,
+                                              QList<FileArrowInfo> arrows)
 {
     removeAllItems();
     nodeDirectory().clear();
 
-    // Every inserted node is answered by a renumbering; one pass after the
-    // last node gives the same identifiers.
-    renumberingDeferred = true;
+    DrawingItems built;
     for (const FileNodeInfo &record : qAsConst(nodes)) {
-        DiagramItem *node = newNode(DiagramItem::DiagramType(record.diagramType));
+        DiagramItem *node = createNode(DiagramItem::DiagramType(record.diagramType));
         node->nodeName = record.nodeName;
         node->nodeId = record.nodeId;
         node->nodeMac = record.nodeMac;
@@ -210,12 +220,8 @@ void DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrow
         addItem(node);
         nodeDirectory().insert(node->nodeName, node);
         node->setPos(record.pos);
+        built.nodes.append(node);
         emit itemInserted(node);
-    }
-    renumberingDeferred = false;
-    if (renumberingPending) {
-        renumberingPending = false;
-        renumberNodeIds();
     }
 
     const QHash<QString, DiagramItem *> &directory = nodeDirectory();
@@ -232,15 +238,17 @@ void DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrow
                                << "to" << record.dstNodeName << ": both ends are one node";
             continue;
         }
-        Arrow *link = newLink(startNode, endNode);
+        Arrow *link = createLink(startNode, endNode);
         link->linkName = record.linkName;
         link->srcNodeName = record.srcNodeName;
         link->dstNodeName = record.dstNodeName;
         link->srcPort = record.srcPort;
         link->dstPort = record.dstPort;
         link->bandWidth = record.bandWidth;
-        insertLink(link);
+        putLink(link);
+        built.links.append(link);
     }
+    return built;
 }
 
 void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
@@ -254,11 +262,12 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
 
     switch (myMode) {
     case InsertNode: {
-        noteDrawingEdited();
-        DiagramItem *node = newNode(myItemType);
+        if (!myDocument)
+            break;
+        DiagramItem *node = createNode(myItemType);
         node->nodeName = unusedNodeName(myItemType);
-        addItem(node);
         node->setPos(mouseEvent->scenePos() - node->iconCentre());
+        myDocument->insertNode(node);
         emit itemInserted(node);
         break;
     }
@@ -276,6 +285,14 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent)
     }
     // The new node is selected here and can be dragged at once.
     QGraphicsScene::mousePressEvent(mouseEvent);
+    dragged.clear();
+    if (myMode == MoveItem) {
+        const QList<QGraphicsItem *> selection = selectedItems();
+        for (QGraphicsItem *item : selection) {
+            if (item->type() == DiagramItem::Type)
+                dragged.append({static_cast<DiagramItem *>(item), item->pos(), item->pos()});
+        }
+    }
 }
 
 void DiagramScene::mouseMoveEvent(QGraphicsSceneMouseEvent *mouseEvent)
@@ -304,13 +321,25 @@ void DiagramScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent)
 
         // A second link between two joined nodes is refused in either
         // direction.
-        if (startNode && endNode && startNode != endNode && !startNode->hasLinkTo(endNode))
-            insertLink(newLink(startNode, endNode));
+        if (myDocument && startNode && endNode && startNode != endNode
+            && !startNode->hasLinkTo(endNode))
+            myDocument->insertLink(createLink(startNode, endNode));
     }
     QGraphicsScene::mouseReleaseEvent(mouseEvent);
+
+    // The drag has moved the nodes; the document records where from.
+    QList<NodeMove> moves;
+    for (NodeMove &move : dragged) {
+        move.to = move.node->pos();
+        if (move.to != move.from)
+            moves.append(move);
+    }
+    dragged.clear();
+    if (myDocument)
+        myDocument->moveNodes(moves);
 }
 
-DiagramItem *DiagramScene::newNode(DiagramItem::DiagramType type)
+DiagramItem *DiagramScene::createNode(DiagramItem::DiagramType type)
 {
     auto *node = new DiagramItem(type, myItemMenu);
     node->setLabelFont(myLabelFont);
@@ -334,23 +363,13 @@ QString DiagramScene::unusedNodeName(DiagramItem::DiagramType type) const
     }
 }
 
-Arrow *DiagramScene::newLink(DiagramItem *startNode, DiagramItem *endNode)
+Arrow *DiagramScene::createLink(DiagramItem *startNode, DiagramItem *endNode)
 {
     auto *link = new Arrow(startNode, endNode, myLinkMenu);
     link->setLineColor(myLineColor);
     link->setLabelFont(myLabelFont);
     link->setLabelColor(myLabelColor);
     return link;
-}
-
-void DiagramScene::insertLink(Arrow *link)
-{
-    noteDrawingEdited();
-    link->startNode()->addArrow(link);
-    link->endNode()->addArrow(link);
-    link->setZValue(LinkStackingValue);
-    addItem(link);
-    link->updatePosition();
 }
 
 DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
@@ -381,6 +400,7 @@ void DiagramScene::removeAllItems()
     }
     // The rubber line goes with the rest.
     rubberLine = nullptr;
+    dragged.clear();
     clear();
 }
 

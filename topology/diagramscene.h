@@ -1,14 +1,16 @@
 #pragma once
 
-// The scene on which the topology is edited. It owns every node and link,
-// turns mouse gestures into new nodes and links according to its mode, keeps
-// the node identifiers numbered in stacking order, gives every item the label
-// font and colours chosen in the window, and rebuilds itself from the records
-// of a project file.
+// The scene on which the topology is edited. It owns every node and link on
+// it, turns mouse gestures into new nodes, links and moves according to its
+// mode, gives every item the label font and colours chosen in the window, and
+// rebuilds itself from the records of a project file. The gestures ask the
+// installed document (drawingdocument.h) for the edits they make; without one
+// they change nothing.
 //
-// Nodes and links leave the scene only through deleteNode(), deleteLink() and
-// the rebuild, and each of them announces the item first, so that a dialog
-// editing it can let go of it.
+// Items come onto the scene and leave it only through the put and take
+// functions, which the document calls, and the rebuild; each item that leaves
+// is announced first, so that a dialog editing it can let go of it. An item
+// taken off is not deleted: whoever took it holds it.
 //
 // The scene also shows where a planning run failed (showFailureMarks), until
 // the drawing changes: a node or link added, deleted, moved, restacked or
@@ -16,6 +18,7 @@
 // item leaves, so they never refer to a deleted one.
 
 #include "diagramitem.h"
+#include "drawingdocument.h"
 #include "failuremarks.h"
 #include "filerecords.h"
 
@@ -30,6 +33,14 @@
 class Arrow;
 class QGraphicsLineItem;
 class QMenu;
+
+// Where a link stands in the link lists of its two ends; -1 is the end of a
+// list.
+struct LinkSlots
+{
+    int start = -1;
+    int end = -1;
+};
 
 class DiagramScene : public QGraphicsScene
 {
@@ -58,9 +69,11 @@ public:
     // nodes of a live scene.
     static const QHash<QString, DiagramItem *> &nodesByName();
 
-    // Gives the nodes the identifiers 0, 1, 2, ... from the bottom of the
-    // stacking order to the top; equal stacking values follow insertion order.
-    void renumberNodeIds();
+    void setDocument(DrawingDocument *document) { myDocument = document; }
+    DrawingDocument *document() const { return myDocument; }
+    // The document's items, bottom of the stacking order first; none without
+    // a document.
+    DrawingItems stackingOrder() const;
 
     void setLabelFont(const QFont &font);
     void setTextColor(const QColor &color);
@@ -87,16 +100,26 @@ public:
     // The marks shown; empty when none are.
     const FailureMarks &failureMarks() const { return shownMarks; }
 
-    // Announces the link, detaches it from both ends, removes and deletes it.
-    void deleteLink(Arrow *link);
-    // The node's links first, then the node itself, each announced.
-    void deleteNode(DiagramItem *node);
+    // New items with the scene's font, colours and menus, not yet on it.
+    DiagramItem *createNode(DiagramItem::DiagramType type);
+    Arrow *createLink(DiagramItem *startNode, DiagramItem *endNode);
+    // Puts the node on the scene, or takes it off with the announcement; a
+    // node is taken only once its links are.
+    void putNode(DiagramItem *node);
+    void takeNode(DiagramItem *node);
+    // Puts the link on the scene, below the nodes, and into its ends' link
+    // lists at the slots given (-1: at the end).
+    void putLink(Arrow *link, const LinkSlots &ends = LinkSlots());
+    // Announces the link and takes it off the scene and out of its ends'
+    // lists; where it stood in them.
+    LinkSlots takeLink(Arrow *link);
 
 public slots:
     void setMode(DiagramScene::Mode mode);
     void setItemType(DiagramItem::DiagramType type);
-    // Replaces everything on the scene by the nodes and links of the records.
-    void buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrowInfo> arrows);
+    // Replaces everything on the scene by the nodes and links of the records;
+    // the items made, in record order.
+    DrawingItems buildByProjectFile(QList<FileNodeInfo> nodes, QList<FileArrowInfo> arrows);
 
 signals:
     void itemInserted(DiagramItem *item);
@@ -105,7 +128,8 @@ signals:
     void aboutToBeCleared();
     void nodeAboutToBeDeleted(DiagramItem *node);
     void linkAboutToBeDeleted(Arrow *link);
-    // A node's name was changed in its dialog.
+    // The document changed a node's name (a dialog's confirmation, or its
+    // undo).
     void nodeRenamed(DiagramItem *node, const QString &oldName);
     void drawingEdited();
 
@@ -115,13 +139,10 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
 
 private:
-    DiagramItem *newNode(DiagramItem::DiagramType type);
     // "h" (hosts) or "sw" (switches) and the least number from 1 that no node
     // of the scene bears with it: a drawn node is named at once, so that links
     // and virtual links find it again when the project is reopened.
     QString unusedNodeName(DiagramItem::DiagramType type) const;
-    Arrow *newLink(DiagramItem *startNode, DiagramItem *endNode);
-    void insertLink(Arrow *link);
     // The first node hit at the point, after the rubber line; null otherwise.
     DiagramItem *nodeAt(const QPointF &point) const;
     void removeAllItems();
@@ -137,8 +158,8 @@ private:
     QColor myLineColor = Qt::black;
     NodeDeletionCheck nodeDeletionCheck;
     LinkDeletionCheck linkDeletionCheck;
-    // While a project is loaded, renumbering waits for the last node.
-    bool renumberingDeferred = false;
-    bool renumberingPending = false;
+    DrawingDocument *myDocument = nullptr;
+    // The selected nodes where a press of the pointer found them.
+    QList<NodeMove> dragged;
     FailureMarks shownMarks;
 };

@@ -1,6 +1,5 @@
 #include "edititemwindow.h"
 
-#include "arrow.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "textfields.h"
@@ -48,28 +47,17 @@ void EditItemWindow::setNode(DiagramItem *node)
 void EditItemWindow::confirmButtonClicked()
 {
     if (DiagramItem *node = myNode) {
-        // The identifier is the scene's: it may have been renumbered while
+        // The identifier is the document's: it may have been renumbered while
         // the dialog was open, so the field's copy is not written back.
-        const QString oldName = node->nodeName;
-        storeText(node->nodeName, ui->lineEdit_nodeName->text());
-        storeText(node->nodeMac, ui->lineEdit_nodeMac->text());
-        storeText(node->portNum, ui->lineEdit_portNum->text());
-        storeText(node->mtu, ui->lineEdit_mtu->text());
-        storeText(node->bufferNum, ui->lineEdit_bufferNum->text());
-
-        const QList<Arrow *> links = node->arrows();
-        for (Arrow *link : links) {
-            if (link->startNode() == node)
-                link->srcNodeName = node->nodeName;
-            else if (link->endNode() == node)
-                link->dstNodeName = node->nodeName;
-        }
-        // The drawing is no longer what a planning failure shown on it was
-        // found in.
-        if (auto *scene = qobject_cast<DiagramScene *>(node->scene()))
-            scene->noteDrawingEdited();
-        if (node->nodeName != oldName)
-            emit nodeRenamed(node, oldName);
+        NodeProperties properties = NodeProperties::of(*node);
+        storeText(properties.nodeName, ui->lineEdit_nodeName->text());
+        storeText(properties.nodeMac, ui->lineEdit_nodeMac->text());
+        storeText(properties.portNum, ui->lineEdit_portNum->text());
+        storeText(properties.mtu, ui->lineEdit_mtu->text());
+        storeText(properties.bufferNum, ui->lineEdit_bufferNum->text());
+        auto *scene = qobject_cast<DiagramScene *>(node->scene());
+        if (DrawingDocument *document = scene ? scene->document() : nullptr)
+            document->editNode(node, properties);
     }
     close();
     emit updateGraphics();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The property dialog of one node: shows its texts and writes the edited ones
-// back on confirmation. Non-modal; the topology window opens at most one and
+// The property dialog of one node: shows its texts and hands the edited ones
+// to the scene's document on confirmation. Non-modal; the topology window opens at most one and
 // deletes it once it has announced its closing. The node is not owned: when
 // the scene announces that the node is going, the dialog lets go of it and
 // closes.
@@ -36,8 +36,6 @@ public slots:
 signals:
     void windowClosed();
     void updateGraphics();
-    // A confirmation changed the node's name.
-    void nodeRenamed(DiagramItem *node, const QString &oldName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

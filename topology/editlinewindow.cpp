@@ -53,12 +53,14 @@ void EditLineWindow::confirmButtonClicked()
 {
     // The node names are the nodes' own; their fields only show them.
     if (Arrow *link = myLink) {
-        storeText(link->linkName, ui->lineEdit_vLineName->text());
-        storeText(link->srcPort, ui->lineEdit_srcPort->text());
-        storeText(link->dstPort, ui->lineEdit_dstPort->text());
-        storeText(link->bandWidth, ui->lineEdit_bandWidth->text());
-        if (auto *scene = qobject_cast<DiagramScene *>(link->scene()))
-            scene->noteDrawingEdited();
+        LinkProperties properties = LinkProperties::of(*link);
+        storeText(properties.linkName, ui->lineEdit_vLineName->text());
+        storeText(properties.srcPort, ui->lineEdit_srcPort->text());
+        storeText(properties.dstPort, ui->lineEdit_dstPort->text());
+        storeText(properties.bandWidth, ui->lineEdit_bandWidth->text());
+        auto *scene = qobject_cast<DiagramScene *>(link->scene());
+        if (DrawingDocument *document = scene ? scene->document() : nullptr)
+            document->editLink(link, properties);
     }
     close();
     emit updateGraphics();

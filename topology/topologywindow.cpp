@@ -139,12 +139,11 @@ void TopologyWindow::itemInserted(DiagramItem *item)
     setSceneMode(DiagramScene::Mode(pointerTypeGroup->checkedId()));
     if (QAbstractButton *button = buttonGroup->button(int(item->diagramType())))
         button->setChecked(false);
-    scene->renumberNodeIds();
 }
 
 void TopologyWindow::deleteItem()
 {
-    QList<QGraphicsItem *> selection = scene->selectedItems();
+    const QList<QGraphicsItem *> selection = scene->selectedItems();
     QList<DiagramItem *> nodes;
     QList<Arrow *> links;
     for (QGraphicsItem *item : qAsConst(selection)) {
@@ -158,24 +157,8 @@ void TopologyWindow::deleteItem()
     if (!links.isEmpty() && !scene->mayDeleteLinks(links))
         return;
 
-    for (QGraphicsItem *item : qAsConst(selection)) {
-        if (item->type() == Arrow::Type)
-            scene->deleteLink(static_cast<Arrow *>(item));
-    }
-
-    // Taken again: the deleted links have left it.
-    selection = scene->selectedItems();
-    bool nodeDeleted = false;
-    for (QGraphicsItem *item : qAsConst(selection)) {
-        if (item->type() == DiagramItem::Type) {
-            scene->deleteNode(static_cast<DiagramItem *>(item));
-            nodeDeleted = true;
-        }
-    }
-    // Renumbering depends only on the nodes that are left, so one pass after
-    // the last deletion gives what one after each would.
-    if (nodeDeleted)
-        scene->renumberNodeIds();
+    if (DrawingDocument *document = scene->document())
+        document->deleteItems(nodes, links);
 }
 
 void TopologyWindow::bringToFront()
@@ -208,7 +191,8 @@ void TopologyWindow::stackSelection(bool toFront)
         else if (!toFront && item->zValue() <= zValue)
             zValue = item->zValue() - 0.1;
     }
-    selectedItem->setZValue(zValue);
+    if (DrawingDocument *document = scene->document())
+        document->restackNode(static_cast<DiagramItem *>(selectedItem), zValue);
 }
 
 void TopologyWindow::editItem()
@@ -229,7 +213,6 @@ void TopologyWindow::editItem()
     connect(
         editItemWindow, &EditItemWindow::windowClosed, this, &TopologyWindow::delEditItemWindow);
     connect(editItemWindow, &EditItemWindow::updateGraphics, this, &TopologyWindow::updateGraphics);
-    connect(editItemWindow, &EditItemWindow::nodeRenamed, scene, &DiagramScene::nodeRenamed);
     editItemWindow->show();
 }
 

@@ -5,7 +5,7 @@
 #include "core/ttrecords.h"
 #include "diagramitem.h"
 
-#include <QGraphicsScene>
+#include "diagramscene.h"
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -104,14 +104,12 @@ void checkEnds(const FlowInfo &flow, const VLineInfo &vLine, QStringList &proble
 
 } // namespace
 
-QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList)
+QStringList unusableNodeNames(const DiagramScene &scene, const QList<VLineInfo> &vLineInfoList)
 {
     QHash<QString, int> bearers;
-    const QList<QGraphicsItem *> items = scene.items();
-    for (const QGraphicsItem *item : items) {
-        if (item->type() == DiagramItem::Type)
-            ++bearers[engineName(static_cast<const DiagramItem *>(item)->nodeName)];
-    }
+    const QList<DiagramItem *> nodes = scene.stackingOrder().nodes;
+    for (const DiagramItem *node : nodes)
+        ++bearers[engineName(node->nodeName)];
     QStringList names;
     for (const VLineInfo &vLine : vLineInfoList) {
         for (const VLineItems &path : vLine.dataPaths) {
@@ -128,7 +126,7 @@ QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo
     return names;
 }
 
-QStringList linkPortProblems(const QGraphicsScene &scene)
+QStringList linkPortProblems(const DiagramScene &scene)
 {
     QStringList problems;
     QHash<QPair<const DiagramItem *, QString>, int> users;
@@ -137,11 +135,8 @@ QStringList linkPortProblems(const QGraphicsScene &scene)
             problems.append(QStringLiteral("节点 %1 的端口 %2 被多条链路使用")
                                 .arg(node->nodeName, port.trimmed()));
     };
-    const QList<QGraphicsItem *> bottomFirst = scene.items(Qt::AscendingOrder);
-    for (const QGraphicsItem *item : bottomFirst) {
-        if (item->type() != Arrow::Type)
-            continue;
-        const auto *link = static_cast<const Arrow *>(item);
+    const QList<Arrow *> bottomFirst = scene.stackingOrder().links;
+    for (const Arrow *link : bottomFirst) {
         if (link->srcPort.trimmed().isEmpty() || link->dstPort.trimmed().isEmpty()) {
             problems.append(QStringLiteral("链路 %1—%2 的端口号为空")
                                 .arg(link->srcNodeName, link->dstNodeName));

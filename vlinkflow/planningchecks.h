@@ -10,19 +10,19 @@
 #include <QList>
 #include <QStringList>
 
-class QGraphicsScene;
+class DiagramScene;
 
 // The input file names nodes by name, splits data paths at commas and drops
 // every double quote: the names of nodes on a virtual link's paths that it
 // cannot tell apart (empty, with a comma or a double quote, or also borne by
 // another node of the scene once quotes are dropped), each once, in the order
 // the paths pass them.
-QStringList unusableNodeNames(const QGraphicsScene &scene, const QList<VLineInfo> &vLineInfoList);
+QStringList unusableNodeNames(const DiagramScene &scene, const QList<VLineInfo> &vLineInfoList);
 
 // The links whose ports the engine would read as 0 (a port left empty), and
 // the ports of a node that more than one link uses, one sentence each, in the
 // order the links are written to the input file.
-QStringList linkPortProblems(const QGraphicsScene &scene);
+QStringList linkPortProblems(const DiagramScene &scene);
 
 // What the engine would refuse in the virtual links and the time-triggered
 // flows, one sentence each naming the virtual link or flow and the field: a

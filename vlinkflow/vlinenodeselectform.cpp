@@ -12,12 +12,8 @@ VLineNodeSelectForm::VLineNodeSelectForm(TopologyWindow *topologyWindow)
     : topologyWindow(topologyWindow)
 {
     if (topologyWindow) {
-        const QList<QGraphicsItem *> bottomFirst
-            = topologyWindow->getScence()->items(Qt::AscendingOrder);
-        for (QGraphicsItem *item : bottomFirst) {
-            if (item->type() != DiagramItem::Type)
-                continue;
-            auto *node = static_cast<DiagramItem *>(item);
+        const QList<DiagramItem *> bottomFirst = topologyWindow->getScence()->stackingOrder().nodes;
+        for (DiagramItem *node : bottomFirst) {
             if (node->diagramType() == DiagramItem::Host)
                 nodeCandidates.append(node);
         }

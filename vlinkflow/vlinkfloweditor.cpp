@@ -10,6 +10,7 @@
 #include "topologywindow.h"
 #include "vlineeditorform.h"
 #include "vlinetablepanel.h"
+#include "vlinkflowdocument.h"
 #include "vlinkflowlists.h"
 
 #include <QDebug>
@@ -33,31 +34,6 @@ bool passesAny(const QList<VLineItems> &paths, const DiagramItem *node)
     return std::any_of(paths.cbegin(), paths.cend(), [node](const VLineItems &path) {
         return path.contains(const_cast<DiagramItem *>(node));
     });
-}
-
-// Whether deleting the links leaves two consecutive nodes of the path without
-// a link between them that they had before.
-bool cutsPath(const VLineItems &path, const QList<Arrow *> &links)
-{
-    for (int i = 1; i < path.size(); ++i) {
-        const DiagramItem *from = path.at(i - 1);
-        const DiagramItem *to = path.at(i);
-        if (from == to)
-            continue;
-        const QList<Arrow *> joining = from->arrows();
-        bool joined = false;
-        bool kept = false;
-        for (Arrow *link : joining) {
-            if ((link->startNode() == from && link->endNode() == to)
-                || (link->startNode() == to && link->endNode() == from)) {
-                joined = true;
-                kept = kept || !links.contains(link);
-            }
-        }
-        if (joined && !kept)
-            return true;
-    }
-    return false;
 }
 } // namespace
 
@@ -99,11 +75,12 @@ QList<VLineInfo> vLinesFromProjectFile(const QList<FileVLineInfo> &vLineInfoList
     return vLines;
 }
 
-VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
+VLinkFlowEditor::VLinkFlowEditor(VLinkFlowDocument &document,
                                  TopologyWindow *topologyWindow,
                                  QObject *parent)
     : QObject(parent)
-    , myLists(lists)
+    , myDocument(document)
+    , myLists(document.lists())
     , topologyWindow(topologyWindow)
     , scene(topologyWindow->getScence())
 {
@@ -112,9 +89,6 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowLists &lists,
         [this](const QList<DiagramItem *> &nodes) { return mayDeleteNodes(nodes); });
     scene->setLinkDeletionCheck(
         [this](const QList<Arrow *> &links) { return mayDeleteLinks(links); });
-    connect(scene, &DiagramScene::nodeRenamed, this, [this](DiagramItem *node) {
-        myLists.followNodeRename(node);
-    });
     connect(scene, &DiagramScene::aboutToBeCleared, this, &VLinkFlowEditor::sceneClearing);
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
     // A planning failure shown on the drawing was found with the lists as
@@ -201,44 +175,9 @@ QList<VLineItems> VLinkFlowEditor::pathsBeingEdited() const
     return paths;
 }
 
-QString
-VLinkFlowEditor::deletionRefusal(const QString &what,
-                                 const std::function<bool(const VLineItems &)> &breaks) const
-{
-    QStringList vLineIds;
-    for (const VLineInfo &vLine : myLists.vLineInfoList()) {
-        if (std::any_of(vLine.dataPaths.cbegin(), vLine.dataPaths.cend(), breaks)
-            && !vLineIds.contains(vLine.vLineId))
-            vLineIds.append(vLine.vLineId);
-    }
-    if (!vLineIds.isEmpty())
-        return QStringLiteral("该%1已被虚链路 %2 使用，请先删除相关虚链路。")
-            .arg(what, vLineIds.join(QStringLiteral("、")));
-    const QList<VLineItems> edited = pathsBeingEdited();
-    if (std::any_of(edited.cbegin(), edited.cend(), breaks))
-        return QStringLiteral("该%1正被编辑中的虚链路或流量使用，请先完成或关闭编辑窗口。")
-            .arg(what);
-    return {};
-}
-
-QString VLinkFlowEditor::nodeDeletionRefusal(const QList<DiagramItem *> &nodes) const
-{
-    return deletionRefusal(QStringLiteral("节点"), [&nodes](const VLineItems &path) {
-        return std::any_of(nodes.cbegin(), nodes.cend(), [&path](DiagramItem *node) {
-            return path.contains(node);
-        });
-    });
-}
-
-QString VLinkFlowEditor::linkDeletionRefusal(const QList<Arrow *> &links) const
-{
-    return deletionRefusal(QStringLiteral("链路"),
-                           [&links](const VLineItems &path) { return cutsPath(path, links); });
-}
-
 bool VLinkFlowEditor::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
 {
-    const QString refusal = nodeDeletionRefusal(nodes);
+    const QString refusal = myDocument.nodeDeletionRefusal(nodes, pathsBeingEdited());
     if (!refusal.isEmpty())
         refuseDeletion(QStringLiteral("删除节点"), refusal);
     return refusal.isEmpty();
@@ -246,7 +185,7 @@ bool VLinkFlowEditor::mayDeleteNodes(const QList<DiagramItem *> &nodes) const
 
 bool VLinkFlowEditor::mayDeleteLinks(const QList<Arrow *> &links) const
 {
-    const QString refusal = linkDeletionRefusal(links);
+    const QString refusal = myDocument.linkDeletionRefusal(links, pathsBeingEdited());
     if (!refusal.isEmpty())
         refuseDeletion(QStringLiteral("删除链路"), refusal);
     return refusal.isEmpty();
@@ -277,7 +216,7 @@ void VLinkFlowEditor::deleteVLineEditorWindow()
 
 void VLinkFlowEditor::addVLineEditorTableItem(VLineInfo vLineInfo)
 {
-    myLists.appendVLine(vLineInfo);
+    myDocument.addVLine(vLineInfo);
 }
 
 void VLinkFlowEditor::delVLineEditorTableItem()
@@ -298,7 +237,7 @@ void VLinkFlowEditor::delVLineEditorTableItem()
         if (!Prompts::askYesNo(question))
             return;
     }
-    myLists.removeVLines(rows);
+    myDocument.deleteVLines(rows);
 }
 
 QStringList VLinkFlowEditor::flowsUsing(const QList<int> &vLineRows) const
@@ -357,7 +296,7 @@ void VLinkFlowEditor::deleteFlowEditorWindow()
 
 void VLinkFlowEditor::addFlowEditorTableItem(FlowInfo flowInfo)
 {
-    myLists.appendFlow(flowInfo);
+    myDocument.addFlow(flowInfo);
 }
 
 void VLinkFlowEditor::delFlowEditorTableItem()
@@ -367,18 +306,18 @@ void VLinkFlowEditor::delFlowEditorTableItem()
         qDebug().noquote() << QStringLiteral("请选择一行");
         return;
     }
-    myLists.removeFlows(rows);
+    myDocument.deleteFlows(rows);
 }
 
 void VLinkFlowEditor::addVLineItemByProjectFile(QList<FileVLineInfo> vLineInfoList)
 {
     closeVLineDialogs();
-    myLists.setVLines(vLinesFromProjectFile(vLineInfoList, DiagramScene::nodesByName()));
+    myDocument.replaceVLines(vLinesFromProjectFile(vLineInfoList, DiagramScene::nodesByName()));
 }
 
 void VLinkFlowEditor::addFlowItemByProjectFile(QList<FlowInfo> flowInfoList)
 {
-    myLists.setFlows(flowInfoList);
+    myDocument.replaceFlows(flowInfoList);
 }
 
 void VLinkFlowEditor::closeVLineDialogs()
@@ -396,7 +335,7 @@ void VLinkFlowEditor::sceneClearing()
         return;
     qDebug().noquote() << "dropping" << vLines.size()
                        << "virtual links: the drawing they run through is replaced";
-    myLists.setVLines({});
+    myDocument.replaceVLines({});
 }
 
 void VLinkFlowEditor::nodeLeaving(DiagramItem *node)

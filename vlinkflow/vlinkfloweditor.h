@@ -1,21 +1,22 @@
 #pragma once
 
-// Everything that edits the virtual links and flows of a VLinkFlowLists: the
-// two dock contents, the virtual-link editor with its composer and picker, the
-// flow editor and the path-detail window (at most one of each, forgotten when
-// it announces its closing), and the loading of a project's virtual links and
+// Everything that edits the virtual links and flows of the document's lists,
+// each change asked of the document (vlinkflowdocument.h): the two dock
+// contents, the virtual-link editor with its composer and picker, the flow
+// editor and the path-detail window (at most one of each, forgotten when it
+// announces its closing), and the loading of a project's virtual links and
 // flows. The main window holds one and hands its slots over to it.
 //
 // Data paths refer to live nodes, so the editor keeps the scene from deleting
 // a node or the last link between two consecutive nodes that a stored path or
-// an open dialog uses, and follows a node's new name into the flows. When the
-// scene is rebuilt from a project the nodes go anyway: the stored virtual
-// links are dropped before them, all at once, and the dialogs that refer to
-// one close. Any change of the lists takes the scene's planning-failure marks
-// away.
+// an open dialog uses (the document carries a node's new name into the
+// flows). When the scene is rebuilt from a project the nodes go anyway: the
+// stored virtual links are dropped before them, all at once, and the dialogs
+// that refer to one close. Any change of the lists takes the scene's
+// planning-failure marks away.
 //
-// The lists and the topology window are only referred to; the dialogs are
-// top-level windows that the editor deletes.
+// The document, its lists and the topology window are only referred to; the
+// dialogs are top-level windows that the editor deletes.
 
 #include "vlinkflowrecords.h"
 
@@ -23,8 +24,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include <functional>
 
 class Arrow;
 class DiagramItem;
@@ -37,6 +36,7 @@ class ShowVLineInfoForm;
 class TopologyWindow;
 class VLineEditorForm;
 class VLineTablePanel;
+class VLinkFlowDocument;
 class VLinkFlowLists;
 
 class VLinkFlowEditor : public QObject
@@ -44,7 +44,7 @@ class VLinkFlowEditor : public QObject
     Q_OBJECT
 
 public:
-    VLinkFlowEditor(VLinkFlowLists &lists,
+    VLinkFlowEditor(VLinkFlowDocument &document,
                     TopologyWindow *topologyWindow,
                     QObject *parent = nullptr);
     ~VLinkFlowEditor() override;
@@ -62,13 +62,10 @@ public:
     FlowEditorForm *flowEditorForm() const;
     ShowVLineInfoForm *detailWindow() const;
 
-    // Why the nodes or links may not be deleted, or an empty text: a data
-    // path they would break, stored (the box names its virtual links) or
-    // being edited (composed or offered in the open virtual-link dialogs, or
-    // copied by the open flow editor).
-    QString nodeDeletionRefusal(const QList<DiagramItem *> &nodes) const;
-    QString linkDeletionRefusal(const QList<Arrow *> &links) const;
-    // Refuse with a box when there is a refusal.
+    // Refuse with a box when the document refuses, for a data path the
+    // deletion would break: stored (the box names its virtual links) or being
+    // edited (composed or offered in the open virtual-link dialogs, or copied
+    // by the open flow editor).
     bool mayDeleteNodes(const QList<DiagramItem *> &nodes) const;
     bool mayDeleteLinks(const QList<Arrow *> &links) const;
 
@@ -104,11 +101,8 @@ private:
     QStringList flowsUsing(const QList<int> &vLineRows) const;
     // The paths of the open virtual-link dialogs and flow editor.
     QList<VLineItems> pathsBeingEdited() const;
-    // `what` is the kind of item ("节点" or "链路"); `breaks` tells whether
-    // the deletion breaks a path.
-    QString deletionRefusal(const QString &what,
-                            const std::function<bool(const VLineItems &)> &breaks) const;
 
+    VLinkFlowDocument &myDocument;
     VLinkFlowLists &myLists;
     TopologyWindow *topologyWindow;
     QPointer<DiagramScene> scene;

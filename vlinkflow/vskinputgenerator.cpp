@@ -7,8 +7,8 @@
 #include "prompts.h"
 #include "vlinkflowlists.h"
 
+#include "diagramscene.h"
 #include <QDebug>
-#include <QGraphicsScene>
 
 namespace {
 std::string text(const QString &value)
@@ -110,27 +110,23 @@ void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowIn
 }
 
 vivivu::InputFileTexts
-vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists, InputItems *written)
+vskInputTexts(const DiagramScene &scene, const VLinkFlowLists &lists, InputItems *written)
 {
     vivivu::InputFileTexts input;
     InputItems items;
-    const QList<QGraphicsItem *> topFirst = scene.items(Qt::DescendingOrder);
-    for (auto it = topFirst.crbegin(); it != topFirst.crend(); ++it) {
-        QGraphicsItem *item = *it;
-        if (item->type() == DiagramItem::Type) {
-            auto *node = static_cast<DiagramItem *>(item);
-            if (node->diagramType() == DiagramItem::Host) {
-                buildHostElement(input.hosts, *node);
-                items.hosts.push_back(node);
-            } else if (node->diagramType() == DiagramItem::Switch) {
-                buildSwitchElement(input.switches, *node);
-                items.switches.push_back(node);
-            }
-        } else if (item->type() == Arrow::Type) {
-            auto *link = static_cast<Arrow *>(item);
-            buildLinkElement(input.links, *link);
-            items.links.push_back(link);
+    const DrawingItems bottomFirst = scene.stackingOrder();
+    for (DiagramItem *node : bottomFirst.nodes) {
+        if (node->diagramType() == DiagramItem::Host) {
+            buildHostElement(input.hosts, *node);
+            items.hosts.push_back(node);
+        } else if (node->diagramType() == DiagramItem::Switch) {
+            buildSwitchElement(input.switches, *node);
+            items.switches.push_back(node);
         }
+    }
+    for (Arrow *link : bottomFirst.links) {
+        buildLinkElement(input.links, *link);
+        items.links.push_back(link);
     }
     if (written)
         *written = std::move(items);
@@ -139,7 +135,7 @@ vskInputTexts(const QGraphicsScene &scene, const VLinkFlowLists &lists, InputIte
     return input;
 }
 
-bool generate_vsk_input(const QGraphicsScene &scene,
+bool generate_vsk_input(const DiagramScene &scene,
                         const VLinkFlowLists &lists,
                         QString *reason,
                         InputItems *written)
@@ -164,7 +160,7 @@ bool generate_vsk_input(const QGraphicsScene &scene,
     return false;
 }
 
-bool prepareVskInputForPlanning(const QGraphicsScene &scene,
+bool prepareVskInputForPlanning(const DiagramScene &scene,
                                 const VLinkFlowLists &lists,
                                 InputItems *written)
 {

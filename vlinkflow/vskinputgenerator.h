@@ -19,7 +19,7 @@
 
 class Arrow;
 class DiagramItem;
-class QGraphicsScene;
+class DiagramScene;
 class VLinkFlowLists;
 struct FlowInfo;
 struct VLineInfo;
@@ -37,7 +37,7 @@ void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowIn
 // (nodes of kinds other than host and switch left out), then the virtual links
 // and the flows in list order. `written`, when given, receives the items
 // behind the record's hosts, switches and links, entry for entry.
-vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene,
+vivivu::InputFileTexts vskInputTexts(const DiagramScene &scene,
                                      const VLinkFlowLists &lists,
                                      InputItems *written = nullptr);
 
@@ -46,7 +46,7 @@ vivivu::InputFileTexts vskInputTexts(const QGraphicsScene &scene,
 // `reason` set, when it could not be written. `written`, when given, receives
 // the items written, as vskInputTexts gives them; it is left empty when
 // nothing was written.
-bool generate_vsk_input(const QGraphicsScene &scene,
+bool generate_vsk_input(const DiagramScene &scene,
                         const VLinkFlowLists &lists,
                         QString *reason = nullptr,
                         InputItems *written = nullptr);
@@ -56,6 +56,6 @@ bool generate_vsk_input(const QGraphicsScene &scene,
 // then writes the input; either failure is told in a
 // warning box. True when the engine may run; `written` then holds the items
 // written, for mapping the engine's failure back to the drawing.
-bool prepareVskInputForPlanning(const QGraphicsScene &scene,
+bool prepareVskInputForPlanning(const DiagramScene &scene,
                                 const VLinkFlowLists &lists,
                                 InputItems *written = nullptr);

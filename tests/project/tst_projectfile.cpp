@@ -97,10 +97,9 @@ struct Editor
 {
     Editor(const QStringList &nodes, const QStringList &links)
         : network(nodes, links)
-        , vLinkFlow(lists, &network.window)
+        , vLinkFlow(network.document, &network.window)
         , workflow(
-              *network.window.getScence(),
-              lists,
+              network.document,
               vLinkFlow,
               {{},
                [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
@@ -110,7 +109,7 @@ struct Editor
     {}
 
     Network network;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = network.lists;
     VLinkFlowEditor vLinkFlow;
     ProjectWorkflow workflow;
 };

@@ -181,9 +181,9 @@ private slots:
         } else if (change == QLatin1String("node restacked")) {
             node->setZValue(node->zValue() + 1);
         } else if (change == QLatin1String("node deleted")) {
-            scene.deleteNode(node);
+            scene.document()->deleteItems({node}, {});
         } else if (change == QLatin1String("link deleted")) {
-            scene.deleteLink(sceneItems<Arrow>(scene).value(0));
+            scene.document()->deleteItems({}, {sceneItems<Arrow>(scene).value(0)});
         } else if (change == QLatin1String("flow deleted")) {
             window.vLinkFlowLists().removeFlows({0});
         } else if (change == QLatin1String("other project opened")) {

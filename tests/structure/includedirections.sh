@@ -25,7 +25,7 @@ declare -A mayInclude=(
   [plan]="core io preprocess search plan"
   [schedule]="core io schedule"
 )
-desktopFolders=(gui topology vlinkflow results project interchange app)
+desktopFolders=(gui topology vlinkflow document results project interchange app)
 
 offences=0
 checked=0

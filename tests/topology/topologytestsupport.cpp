@@ -53,17 +53,32 @@ void clickAt(QGraphicsView *view, const QPointF &scenePos, Qt::MouseButton butto
     releaseAt(view, scenePos, button);
 }
 
+namespace {
+DrawingDocument *documentOf(QGraphicsScene *scene)
+{
+    auto *diagramScene = qobject_cast<DiagramScene *>(scene);
+    return diagramScene ? diagramScene->document() : nullptr;
+}
+} // namespace
+
 DiagramItem *placeNode(QGraphicsScene *scene, DiagramItem::DiagramType type, const QPointF &centre)
 {
     auto *node = new DiagramItem(type, nullptr);
-    scene->addItem(node);
     node->setPos(centre - node->iconCentre());
+    if (DrawingDocument *document = documentOf(scene))
+        document->insertNode(node);
+    else
+        scene->addItem(node);
     return node;
 }
 
 Arrow *joinNodes(QGraphicsScene *scene, DiagramItem *startNode, DiagramItem *endNode)
 {
     auto *link = new Arrow(startNode, endNode, nullptr);
+    if (DrawingDocument *document = documentOf(scene)) {
+        document->insertLink(link);
+        return link;
+    }
     startNode->addArrow(link);
     endNode->addArrow(link);
     link->setZValue(-1000);
@@ -123,6 +138,7 @@ FileArrowInfo linkRecord(const QString &src, const QString &dst, const QString &
 }
 
 ShownEditor::ShownEditor()
+    : document(*window.getScence(), lists)
 {
     window.resize(1200, 900);
     window.show();

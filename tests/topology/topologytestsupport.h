@@ -6,7 +6,9 @@
 
 #include "diagramitem.h"
 #include "filerecords.h"
+#include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 
 #include <QAbstractButton>
 #include <QPointF>
@@ -30,9 +32,10 @@ void dragFromTo(QGraphicsView *view, const QPointF &from, const QPointF &to);
 void clickAt(QGraphicsView *view, const QPointF &scenePos, Qt::MouseButton button = Qt::LeftButton);
 
 // A node of the kind whose icon centre lies on `centre`, without the scene's
-// font and colours.
+// font and colours; inserted through the scene's document when it has one.
 DiagramItem *placeNode(QGraphicsScene *scene, DiagramItem::DiagramType type, const QPointF &centre);
-// A link registered with both ends, below the nodes, as the scene makes them.
+// A link registered with both ends, below the nodes, as the scene makes them;
+// inserted through the scene's document when it has one.
 Arrow *joinNodes(QGraphicsScene *scene, DiagramItem *startNode, DiagramItem *endNode);
 QPointF iconCentreInScene(const DiagramItem *node);
 // The nodes or links of the scene, bottom of the stacking order first.
@@ -54,6 +57,8 @@ public:
     ShownEditor();
 
     TopologyWindow window;
+    VLinkFlowLists lists;
+    NetworkDocument document;
     DiagramScene *scene() const { return window.getScence(); }
     QGraphicsView *view() const { return window.view(); }
 

@@ -28,19 +28,21 @@ private slots:
     void renumberNodeIds()
     {
         DiagramScene scene(nullptr, nullptr);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
         QList<DiagramItem *> nodes;
         for (int i = 0; i < 3; ++i)
             nodes.append(placeNode(&scene, DiagramItem::Host, QPointF(100 + 200 * i, 100)));
         joinNodes(&scene, nodes[0], nodes[1]);
 
-        scene.renumberNodeIds();
+        document.renumberNodeIds();
         QCOMPARE(nodes[0]->nodeId, QStringLiteral("0"));
         QCOMPARE(nodes[1]->nodeId, QStringLiteral("1"));
         QCOMPARE(nodes[2]->nodeId, QStringLiteral("2"));
 
         nodes[0]->setZValue(0.1);
         nodes[2]->setZValue(-0.1);
-        scene.renumberNodeIds();
+        document.renumberNodeIds();
         QCOMPARE(nodes[2]->nodeId, QStringLiteral("0"));
         QCOMPARE(nodes[1]->nodeId, QStringLiteral("1"));
         QCOMPARE(nodes[0]->nodeId, QStringLiteral("2"));
@@ -55,8 +57,8 @@ private slots:
         scene.setTextColor(Qt::blue);
         scene.setLineColor(Qt::red);
         QSignalSpy inserted(&scene, &DiagramScene::itemInserted);
-        // The window's reply to an inserted node.
-        connect(&scene, &DiagramScene::itemInserted, &scene, &DiagramScene::renumberNodeIds);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
 
         FileNodeInfo es1 = nodeRecord(QStringLiteral("es1"), DiagramItem::Host, QPointF(10, 20));
         es1.nodeId = QStringLiteral("7");
@@ -71,7 +73,7 @@ private slots:
         link.dstPort = QStringLiteral("1");
         link.bandWidth = QStringLiteral("1000");
 
-        scene.buildByProjectFile({es1, sw1}, {link});
+        document.loadDrawing({es1, sw1}, {link});
 
         QCOMPARE(inserted.count(), 2);
         const QList<DiagramItem *> nodes = nodesOf(&scene);
@@ -175,18 +177,20 @@ private slots:
     void nodesByNameHoldsLiveNodesOnly()
     {
         auto scene = std::make_unique<DiagramScene>(nullptr, nullptr);
-        scene->buildByProjectFile({nodeRecord("a"), nodeRecord("b"), nodeRecord("c")},
-                                  {linkRecord("a", "b"), linkRecord("b", "c")});
+        VLinkFlowLists lists;
+        auto document = std::make_unique<NetworkDocument>(*scene, lists);
+        document->loadDrawing({nodeRecord("a"), nodeRecord("b"), nodeRecord("c")},
+                              {linkRecord("a", "b"), linkRecord("b", "c")});
         QSignalSpy nodesGone(scene.get(), &DiagramScene::nodeAboutToBeDeleted);
         QSignalSpy linksGone(scene.get(), &DiagramScene::linkAboutToBeDeleted);
 
-        scene->buildByProjectFile({nodeRecord("x"), nodeRecord("y")}, {linkRecord("x", "y")});
+        document->loadDrawing({nodeRecord("x"), nodeRecord("y")}, {linkRecord("x", "y")});
         QCOMPARE(nodesGone.count(), 3);
         QCOMPARE(linksGone.count(), 2);
         QCOMPARE(DiagramScene::nodesByName().keys().size(), 2);
 
         DiagramItem *x = DiagramScene::nodesByName().value("x");
-        scene->deleteNode(x);
+        document->deleteItems({x}, {});
         QCOMPARE(linksGone.count(), 3);
         QCOMPARE(nodesGone.count(), 4);
         QVERIFY(!DiagramScene::nodesByName().contains("x"));
@@ -194,10 +198,11 @@ private slots:
         // Renamed after the load, it still leaves.
         DiagramItem *y = DiagramScene::nodesByName().value("y");
         y->nodeName = QStringLiteral("renamed");
-        scene->deleteNode(y);
+        document->deleteItems({y}, {});
         QVERIFY(DiagramScene::nodesByName().isEmpty());
 
-        scene->buildByProjectFile({nodeRecord("z")}, {});
+        document->loadDrawing({nodeRecord("z")}, {});
+        document.reset();
         scene.reset();
         QVERIFY(DiagramScene::nodesByName().isEmpty());
     }
@@ -206,6 +211,8 @@ private slots:
     void deleteNodeAnnouncesLinksFirst()
     {
         DiagramScene scene(nullptr, nullptr);
+        VLinkFlowLists lists;
+        NetworkDocument document(scene, lists);
         DiagramItem *a = placeNode(&scene, DiagramItem::Switch, QPointF(300, 300));
         DiagramItem *b = placeNode(&scene, DiagramItem::Host, QPointF(100, 100));
         DiagramItem *c = placeNode(&scene, DiagramItem::Host, QPointF(500, 100));
@@ -221,7 +228,7 @@ private slots:
             QVERIFY(node->arrows().isEmpty());
         });
 
-        scene.deleteNode(a);
+        document.deleteItems({a}, {});
 
         QCOMPARE(order, (QStringList{"ab", "ca", "a"}));
         QVERIFY(b->arrows().isEmpty());

@@ -41,11 +41,10 @@ struct SmallNetwork
 {
     SmallNetwork()
     {
-        editor.scene()->buildByProjectFile(
-            {hostAt("a", QPointF(100, 100)),
-             nodeRecord("s", DiagramItem::Switch, QPointF(300, 300)),
-             hostAt("b", QPointF(600, 100))},
-            {linkRecord("a", "s", "up"), linkRecord("s", "b", "down")});
+        editor.document.loadDrawing({hostAt("a", QPointF(100, 100)),
+                                     nodeRecord("s", DiagramItem::Switch, QPointF(300, 300)),
+                                     hostAt("b", QPointF(600, 100))},
+                                    {linkRecord("a", "s", "up"), linkRecord("s", "b", "down")});
         const QList<DiagramItem *> nodes = nodesOf(editor.scene());
         a = nodes[0];
         s = nodes[1];
@@ -128,7 +127,8 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, written);
-        DiagramItem node(DiagramItem::Switch, nullptr);
+        SmallNetwork net;
+        DiagramItem &node = *net.s;
         node.nodeName = QStringLiteral("old");
         auto *dialog = new EditItemWindow(nullptr, &node);
         QPointer<EditItemWindow> guard(dialog);
@@ -165,7 +165,7 @@ private slots:
         net.a->portNum = QStringLiteral("2");
         EditItemWindow dialog(nullptr, net.a);
         net.a->setZValue(1);
-        net.editor.scene()->renumberNodeIds();
+        net.editor.document.renumberNodeIds();
         QCOMPARE(net.a->nodeId, QStringLiteral("2"));
 
         field(dialog, "lineEdit_bufferNum")->setText(QStringLiteral("16"));
@@ -362,7 +362,7 @@ private slots:
             net.select(net.up);
             net.editor.window.deleteItem();
         } else {
-            net.editor.scene()->buildByProjectFile({nodeRecord("x")}, {});
+            net.editor.document.loadDrawing({nodeRecord("x")}, {});
         }
 
         QVERIFY(!lineDialog->isVisible());

@@ -126,28 +126,6 @@ private slots:
         QVERIFY(b->arrows().isEmpty());
     }
 
-    // A node's links go from the other ends as well, each once, even when a
-    // link is listed twice.
-    void removeArrows()
-    {
-        QGraphicsScene scene;
-        DiagramItem *sw = placeNode(&scene, DiagramItem::Switch, QPointF(300, 300));
-        QList<DiagramItem *> hosts;
-        for (int i = 0; i < 3; ++i) {
-            hosts.append(placeNode(&scene, DiagramItem::Host, QPointF(100 + 200 * i, 100)));
-            joinNodes(&scene, i == 1 ? hosts.last() : sw, i == 1 ? sw : hosts.last());
-        }
-        sw->addArrow(sw->arrows().constFirst());
-
-        sw->removeArrows();
-
-        QVERIFY(sw->arrows().isEmpty());
-        for (const DiagramItem *host : qAsConst(hosts))
-            QVERIFY(host->arrows().isEmpty());
-        QVERIFY(linksOf(&scene).isEmpty());
-        QCOMPARE(nodesOf(&scene).size(), 4);
-    }
-
     // The link's own line, and so its bounding rectangle and hit shape, is
     // where the link is drawn once a node has moved.
     void linkFollowsMovedNode()

@@ -319,7 +319,7 @@ private slots:
         moveTo(editor.view(), QPointF(300, 100));
 
         if (rebuild) {
-            editor.scene()->buildByProjectFile({hostAt("x", A), hostAt("y", B)}, {});
+            editor.document.loadDrawing({hostAt("x", A), hostAt("y", B)}, {});
             QTest::mouseClick(editor.pointerButton(DiagramScene::InsertLink), Qt::LeftButton);
         } else {
             QTest::mouseClick(editor.pointerButton(DiagramScene::MoveItem), Qt::LeftButton);
@@ -432,6 +432,8 @@ private slots:
         QMainWindow mainWindow;
         auto *editor = new TopologyWindow;
         mainWindow.setCentralWidget(editor);
+        VLinkFlowLists lists;
+        NetworkDocument document(*editor->getScence(), lists);
         auto *dock = new QDockWidget;
         auto *field = new QTableWidget(3, 3);
         dock->setWidget(field);
@@ -441,7 +443,7 @@ private slots:
         mainWindow.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
         editor->view()->centerOn(0, 0);
-        editor->getScence()->buildByProjectFile({nodeRecord("a")}, {});
+        document.loadDrawing({nodeRecord("a")}, {});
         nodesOf(editor->getScence()).constFirst()->setSelected(true);
 
         field->setFocus();
@@ -496,7 +498,7 @@ private slots:
             records << nodeRecord(
                 QString::number(i), DiagramItem::Host, QPointF(120 + 20 * i, 110));
         records << nodeRecord("far", DiagramItem::Host, QPointF(600, 600));
-        editor.scene()->buildByProjectFile(records, {});
+        editor.document.loadDrawing(records, {});
         const QList<DiagramItem *> nodes = nodesOf(editor.scene());
         for (int i = 0; i < overlapping.size(); ++i)
             nodes[i + 1]->setZValue(overlapping[i]);
@@ -513,8 +515,8 @@ private slots:
     void stackingIgnoresLinks()
     {
         ShownEditor editor;
-        editor.scene()->buildByProjectFile({nodeRecord("a"), nodeRecord("b", DiagramItem::Host, B)},
-                                           {linkRecord("a", "b")});
+        editor.document.loadDrawing({nodeRecord("a"), nodeRecord("b", DiagramItem::Host, B)},
+                                    {linkRecord("a", "b")});
         Arrow *link = linksOf(editor.scene()).constFirst();
         link->setSelected(true);
         editor.window.bringToFront();
@@ -525,8 +527,8 @@ private slots:
     void fontControls()
     {
         ShownEditor editor;
-        editor.scene()->buildByProjectFile({nodeRecord("a"), nodeRecord("b", DiagramItem::Host, B)},
-                                           {linkRecord("a", "b")});
+        editor.document.loadDrawing({nodeRecord("a"), nodeRecord("b", DiagramItem::Host, B)},
+                                    {linkRecord("a", "b")});
         QToolBar *fontBar = editor.toolBar(QStringLiteral("Font"));
         QVERIFY(fontBar);
         auto *sizeBox = lastComboBoxIn(fontBar);
@@ -560,8 +562,8 @@ private slots:
     void colorButtons()
     {
         ShownEditor editor;
-        editor.scene()->buildByProjectFile({hostAt("a", A), hostAt("b", B), hostAt("c", C)},
-                                           {linkRecord("a", "b"), linkRecord("b", "c")});
+        editor.document.loadDrawing({hostAt("a", A), hostAt("b", B), hostAt("c", C)},
+                                    {linkRecord("a", "b"), linkRecord("b", "c")});
         QToolBar *colorBar = editor.toolBar(QStringLiteral("Color"));
         QToolButton *textButton = toolButtonAt(colorBar, 0);
         QToolButton *lineButton = toolButtonAt(colorBar, 1);
@@ -694,10 +696,10 @@ private slots:
         QFETCH(QPointF, at);
         QFETCH(QStringList, entries);
         ShownEditor editor;
-        editor.scene()->buildByProjectFile({hostAt("a", QPointF(60, 60)),
-                                            hostAt("b", QPointF(260, 60)),
-                                            hostAt("c", QPointF(60, 260))},
-                                           {linkRecord("a", "b")});
+        editor.document.loadDrawing({hostAt("a", QPointF(60, 60)),
+                                     hostAt("b", QPointF(260, 60)),
+                                     hostAt("c", QPointF(60, 260))},
+                                    {linkRecord("a", "b")});
         for (DiagramItem *node : nodesOf(editor.scene()))
             node->setSelected(true);
         QStringList shown;

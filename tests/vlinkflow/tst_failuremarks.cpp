@@ -44,7 +44,7 @@ struct Drawing
                                         hostAt("h3", QPointF(100, 400)),
                                         nodeRecord("s1", DiagramItem::Switch, QPointF(357, 212)),
                                         hostAt("h2", QPointF(700, 250))};
-        scene()->buildByProjectFile(nodes,
+        editor.document.loadDrawing(nodes,
                                     {linkRecord("h1", "s1"),
                                      linkRecord("s1", "h2"),
                                      linkRecord("s1", "h2"),
@@ -77,8 +77,8 @@ struct Drawing
     Arrow *link(int index) const { return items.links.at(size_t(index)); }
 
     ShownEditor editor;
-    VLinkFlowLists lists;
-    VLinkFlowEditor vLinkFlow{lists, &editor.window};
+    VLinkFlowLists &lists = editor.lists;
+    VLinkFlowEditor vLinkFlow{editor.document, &editor.window};
     InputItems items;
 };
 
@@ -530,7 +530,7 @@ private slots:
             break;
         }
         case Edit::Rebuild:
-            scene->buildByProjectFile({}, {});
+            drawing.editor.document.loadDrawing({}, {});
             break;
         case Edit::AppendVLine:
             drawing.lists.appendVLine(VLineInfo{"9", {VLineItems{h1, s1}}});

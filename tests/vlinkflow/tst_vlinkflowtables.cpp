@@ -38,7 +38,7 @@ struct Workbench
     Workbench()
         : network({"H1", "SW1:s", "SW2:s", "H2", "H3", "H4"},
                   {"H1-SW1", "SW1-SW2", "SW2-SW1", "SW2-H2", "SW1-H3", "H4-SW1"})
-        , editor(lists, &network.window)
+        , editor(network.document, &network.window)
     {
         vLinePanel.reset(editor.createVLinePanel());
         flowPanel.reset(editor.createFlowPanel());
@@ -75,7 +75,7 @@ struct Workbench
     QTableView *flowTable() const { return editor.flowTable(); }
 
     Network network;
-    VLinkFlowLists lists;
+    VLinkFlowLists &lists = network.lists;
     VLinkFlowEditor editor;
     std::unique_ptr<VLineTablePanel> vLinePanel;
     std::unique_ptr<FlowTablePanel> flowPanel;
@@ -699,14 +699,13 @@ private slots:
         QPointer<AddVLineForm> composer = editor->addVLineForm();
         composer->rcvItem(bench.network.node("H1"));
 
-        DiagramScene *scene = bench.network.window.getScence();
         QSignalSpy resets(&bench.lists, &VLinkFlowLists::vLinesReset);
         QTest::ignoreMessage(QtDebugMsg,
                              "dropping 2 virtual links: the drawing they run through is replaced");
-        scene->buildByProjectFile({nodeRecordFor("A", DiagramItem::Host),
-                                   nodeRecordFor("S", DiagramItem::Switch),
-                                   nodeRecordFor("B", DiagramItem::Host)},
-                                  {linkRecordFor("A", "S"), linkRecordFor("S", "B")});
+        bench.network.document.loadDrawing({nodeRecordFor("A", DiagramItem::Host),
+                                            nodeRecordFor("S", DiagramItem::Switch),
+                                            nodeRecordFor("B", DiagramItem::Host)},
+                                           {linkRecordFor("A", "S"), linkRecordFor("S", "B")});
         QVERIFY(!bench.editor.vLineEditorForm());
         QVERIFY(!composer || !composer->isVisible());
         QVERIFY(bench.lists.vLineInfoList().isEmpty());

@@ -121,8 +121,8 @@ private slots:
     {
         TestWorkspace working;
         Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
-        VLinkFlowLists lists;
-        VLinkFlowEditor editor(lists, &network.window);
+        VLinkFlowLists &lists = network.lists;
+        VLinkFlowEditor editor(network.document, &network.window);
         DiagramItem *h1 = network.node("h1");
         DiagramItem *s1 = network.node("s1");
         DiagramItem *h2 = network.node("h2");
@@ -445,8 +445,8 @@ private slots:
     {
         TestWorkspace working;
         ShownEditor drawing;
-        VLinkFlowLists lists;
-        VLinkFlowEditor editor(lists, &drawing.window);
+        VLinkFlowLists &lists = drawing.lists;
+        VLinkFlowEditor editor(drawing.document, &drawing.window);
         std::unique_ptr<VLineTablePanel> vLinePanel(editor.createVLinePanel());
         std::unique_ptr<FlowTablePanel> flowPanel(editor.createFlowPanel());
 

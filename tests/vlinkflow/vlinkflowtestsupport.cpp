@@ -13,6 +13,7 @@
 #include <QTest>
 
 Network::Network(const QStringList &nodeEntries, const QStringList &linkEntries)
+    : document(*window.getScence(), lists)
 {
     QList<FileNodeInfo> nodeRecords;
     int column = 0;
@@ -27,7 +28,7 @@ Network::Network(const QStringList &nodeEntries, const QStringList &linkEntries)
         const QStringList ends = entry.split(QLatin1Char('-'));
         linkRecords.append(linkRecord(ends.at(0), ends.at(1), entry));
     }
-    window.getScence()->buildByProjectFile(nodeRecords, linkRecords);
+    document.loadDrawing(nodeRecords, linkRecords);
     nodes = DiagramScene::nodesByName();
 }
 

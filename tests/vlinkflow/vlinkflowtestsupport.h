@@ -5,7 +5,9 @@
 // way a user does.
 
 #include "guitestsupport.h"
+#include "networkdocument.h"
 #include "topologywindow.h"
+#include "vlinkflowlists.h"
 #include "vlinkflowrecords.h"
 
 #include <QApplication>
@@ -24,7 +26,7 @@ class QWidget;
 
 // A topology window whose scene holds the nodes and links described, as
 // "name:kind" (h host, s switch) and "a-b" (a link from a to b), built through
-// the scene's project rebuild: nodes in the order given, each one above the
+// the document's loading: nodes in the order given, each one above the
 // previous in the stacking order.
 struct Network
 {
@@ -39,6 +41,8 @@ struct Network
     void renameNode(const QString &from, const QString &to);
 
     TopologyWindow window;
+    VLinkFlowLists lists;
+    NetworkDocument document;
     QHash<QString, DiagramItem *> nodes;
 };
 
