@@ -6,6 +6,7 @@
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "plan/planningrun.h"
+#include "projecteditor.h"
 #include "projectstream.h"
 #include "projectworkflow.h"
 #include "topologytestsupport.h"
@@ -29,19 +30,10 @@ QByteArray fileBytes(const QString &path)
 
 // The editor of the main window, without the window: the topology, the lists,
 // their editor and the project workflow, opened on a project file.
-struct Editor
+struct Editor : ProjectEditor
 {
     explicit Editor(const QString &projectPath)
-        : network({}, {})
-        , vLinkFlow(network.document, &network.window)
-        , workflow(
-              network.document,
-              vLinkFlow,
-              {{},
-               [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
-               [this](const QList<FlowInfo> &f) {
-                   vLinkFlow.addFlowItemByProjectFile(f);
-               }})
+        : ProjectEditor({}, {})
     {
         PromptAnswers answers({projectPath});
         workflow.handleActionOpenProject(nullptr);
@@ -61,11 +53,6 @@ struct Editor
         else
             network.window.sendToBack();
     }
-
-    Network network;
-    VLinkFlowLists &lists = network.lists;
-    VLinkFlowEditor vLinkFlow;
-    ProjectWorkflow workflow;
 };
 
 // The input written from the editor, the plan made from it and the project

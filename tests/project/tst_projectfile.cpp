@@ -5,6 +5,7 @@
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "filefaults.h"
+#include "projecteditor.h"
 #include "projectstream.h"
 #include "projectworkflow.h"
 #include "vlinkfloweditor.h"
@@ -92,27 +93,7 @@ ProjectData smallProject()
     return project;
 }
 
-// An editor over a network, with the virtual-link lists and the workflow.
-struct Editor
-{
-    Editor(const QStringList &nodes, const QStringList &links)
-        : network(nodes, links)
-        , vLinkFlow(network.document, &network.window)
-        , workflow(
-              network.document,
-              vLinkFlow,
-              {{},
-               [this](const QList<FileVLineInfo> &v) { vLinkFlow.addVLineItemByProjectFile(v); },
-               [this](const QList<FlowInfo> &f) {
-                   vLinkFlow.addFlowItemByProjectFile(f);
-               }})
-    {}
-
-    Network network;
-    VLinkFlowLists &lists = network.lists;
-    VLinkFlowEditor vLinkFlow;
-    ProjectWorkflow workflow;
-};
+using Editor = ProjectEditor;
 
 QByteArray fileBytes(const QString &path)
 {
