@@ -17,6 +17,7 @@
 #include "vskinputgenerator.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
 const QString MaximizedKey = QStringLiteral("app_maximized");
@@ -70,8 +72,8 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     connect(topologyWindow->getScence(),
             &DiagramScene::drawingEdited,
             this,
-            &MainWindow::markPlanOutdated);
-    connect(&editorLists, &VLinkFlowLists::changed, this, &MainWindow::markPlanOutdated);
+            &MainWindow::noteNetworkEdited);
+    connect(&editorLists, &VLinkFlowLists::changed, this, &MainWindow::noteNetworkEdited);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
@@ -94,7 +96,9 @@ int MainWindow::callAlgorithm(PlanningSource source)
         request.showFailure = [this](const vivivu::FailureRecord &failure) {
             return showFailureOnDrawing(failure);
         };
+    undoActions->setEnabled(false);
     const int code = planningDriver.run(*statusBar(), request);
+    updateUndoAvailability();
     // A plan (the search planner's, taken from the failure box) ends what the
     // marks said.
     if (code == vivivu::Success)
@@ -215,6 +219,13 @@ void MainWindow::markPlanOutdated()
         return;
     planModel.outdated = true;
     updateInfoBarText();
+}
+
+void MainWindow::noteNetworkEdited()
+{
+    if (planModel.hasPlan && !planModel.outdated)
+        statusBar()->showMessage(QStringLiteral("网络已修改，规划结果已过期"));
+    markPlanOutdated();
 }
 
 void MainWindow::vLineEditor()
@@ -421,8 +432,37 @@ void MainWindow::createMenuBar()
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);
+    createEditMenu(*menuBar);
 
     setMenuBar(menuBar);
+}
+
+// The stack's own actions name the step they take ("撤销 移动节点") and follow
+// whether there is one; the group disables both on top of that.
+void MainWindow::createEditMenu(QMenuBar &menuBar)
+{
+    QMenu *editMenu = menuBar.addMenu(QStringLiteral("编辑"));
+    QUndoStack &stack = networkDocument->undoStack();
+    QAction *undoAction = stack.createUndoAction(this, QStringLiteral("撤销"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    QAction *redoAction = stack.createRedoAction(this, QStringLiteral("重做"));
+    redoAction->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    editMenu->addAction(undoAction);
+    editMenu->addAction(redoAction);
+    undoActions = new QActionGroup(this);
+    undoActions->setExclusive(false);
+    undoActions->addAction(undoAction);
+    undoActions->addAction(redoAction);
+    connect(vLinkFlow.get(),
+            &VLinkFlowEditor::drawingDialogsChanged,
+            this,
+            &MainWindow::updateUndoAvailability);
+}
+
+void MainWindow::updateUndoAvailability()
+{
+    undoActions->setEnabled(!planningDriver.isRunning() && !vLinkFlow->holdsDrawingItems());
 }
 
 void MainWindow::createStatusBar()

@@ -260,7 +260,7 @@ private slots:
         row(
             "menus",
             [](const Frame &f) { return shown(texts(f.window->menuBar()->actions())); },
-            shown(QStringList{QStringLiteral("文件")}));
+            shown(QStringList{QStringLiteral("文件"), QStringLiteral("编辑")}));
         row(
             "file menu entries",
             [](const Frame &f) { return shown(texts(f.fileMenu().actions())); },
