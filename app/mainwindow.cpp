@@ -9,6 +9,7 @@
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
 #include "networkdocument.h"
+#include "prompts.h"
 #include "resultview.h"
 #include "statustipkeeper.h"
 #include "topologywindow.h"
@@ -77,8 +78,11 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
-    setWindowTitle(tr("Vi-Vivu") + QStringLiteral(" - ")
-                   + QString::fromLatin1(AppIdentity::MakerWebAddress));
+    connect(&networkDocument->undoStack(),
+            &QUndoStack::cleanChanged,
+            this,
+            &MainWindow::updateWindowTitle);
+    updateWindowTitle();
     restoreWindowSettings();
 }
 
@@ -134,11 +138,57 @@ void MainWindow::delOutputXml()
 void MainWindow::handleActionSaveProject()
 {
     project->handleActionSaveProject(this);
+    updateWindowTitle();
 }
 
 void MainWindow::handleActionOpenProject()
 {
+    // During a run the workflow refuses anyway; nothing to ask about then.
+    if (!planningDriver.isRunning() && !mayDiscardChanges())
+        return;
     project->handleActionOpenProject(this);
+    updateWindowTitle();
+}
+
+void MainWindow::handleActionNewProject()
+{
+    if (planningDriver.isRunning() || !mayDiscardChanges())
+        return;
+    project->newProject();
+    updateWindowTitle();
+}
+
+bool MainWindow::mayDiscardChanges()
+{
+    if (networkDocument->undoStack().isClean())
+        return true;
+    MessageRequest question;
+    question.icon = QMessageBox::Question;
+    question.parent = this;
+    question.title = tr("Vi-Vivu");
+    question.text = QStringLiteral("工程已修改，是否保存？");
+    switch (Prompts::askSaveDiscardCancel(question)) {
+    case SaveChoice::Save:
+        return project->handleActionSaveProject(this);
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::updateWindowTitle()
+{
+    const QString base
+        = tr("Vi-Vivu") + QStringLiteral(" - ") + QString::fromLatin1(AppIdentity::MakerWebAddress);
+    const bool modified = !networkDocument->undoStack().isClean();
+    QString name = QFileInfo(project->projectFilePath()).fileName();
+    if (name.isEmpty() && modified)
+        name = QStringLiteral("未保存的绘图");
+    setWindowTitle(name.isEmpty() ? base
+                                  : name + (modified ? QStringLiteral("*") : QString())
+                                        + QStringLiteral(" - ") + base);
 }
 
 void MainWindow::flowSchedule()
@@ -366,7 +416,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The run's worker still writes the working files and its outcome is
     // still to be shown; the window stays until the run has ended.
-    if (planningDriver.isRunning()) {
+    if (planningDriver.isRunning() || !mayDiscardChanges()) {
         event->ignore();
         return;
     }
@@ -417,6 +467,9 @@ void MainWindow::createMenuBar()
     menuBar->setObjectName(QStringLiteral("Menubar"));
     QMenu *fileMenu = menuBar->addMenu(QStringLiteral("文件"));
 
+    // Ctrl+N is the import's.
+    QAction *newProjectAction = fileMenu->addAction(QStringLiteral("新建工程"));
+    connect(newProjectAction, &QAction::triggered, this, &MainWindow::handleActionNewProject);
     QAction *openProjectAction = fileMenu->addAction(QStringLiteral("打开工程"));
     openProjectAction->setShortcut(QKeySequence::Open);
     saveProjectAction = fileMenu->addAction(QStringLiteral("保存工程"));

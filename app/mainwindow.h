@@ -57,6 +57,7 @@ public slots:
 
     void handleActionSaveProject();
     void handleActionOpenProject();
+    void handleActionNewProject();
 
     void flowSchedule();
     void delFlowScheduleWindow();
@@ -120,6 +121,12 @@ private:
     // Undo and redo wait while a run plans the network as it is and while a
     // dialog holds items of the drawing.
     void updateUndoAvailability();
+    // The project's file name, with a `*` while the document differs from
+    // the last save or open; the plain title for a fresh, unedited drawing.
+    void updateWindowTitle();
+    // Asks whether to save a document with unsaved changes before they are
+    // set aside; false when the user cancels, or the save did not complete.
+    bool mayDiscardChanges();
     void createStatusBar();
     void restoreWindowSettings();
     void saveWindowSettings();

@@ -1,5 +1,7 @@
-// The 编辑 menu of the main window: undo and redo of the editor's steps, taken
-// from the menu as the user takes them, on the bundled campus project.
+// Editing the document from the main window, on the bundled campus project:
+// undo and redo of the editor's steps from the 编辑 menu, and the unsaved
+// changes (the title's mark, the question before they are set aside), taken
+// from the menus as the user takes them.
 
 #include "apptestsupport.h"
 #include "arrow.h"
@@ -95,11 +97,17 @@ struct Editor
 
 using EditStep = std::function<void(Editor &)>;
 
+enum class SetAside { Close, Open, New };
+
+const QString BaseTitle = QStringLiteral("Vi-Vivu - www.ostrand.example");
+
 } // namespace
 
 Q_DECLARE_METATYPE(EditStep)
+Q_DECLARE_METATYPE(SetAside)
+Q_DECLARE_METATYPE(SaveChoice)
 
-class TestEditMenu : public QObject
+class TestEditing : public QObject
 {
     Q_OBJECT
 
@@ -252,7 +260,122 @@ private slots:
                  QStringLiteral("网络已修改，规划结果已过期"));
         QVERIFY(QFile::exists(QStringLiteral("OutputXML/vsk_output.xml")));
     }
+    void titleMarksUnsavedChanges()
+    {
+        Editor editor;
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("campus.rypro - ") + BaseTitle);
+        renameNode(editor.topology(), nodesOf(&editor.scene()).at(0), QStringLiteral("renamed"));
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("campus.rypro* - ") + BaseTitle);
+        editor.undo().trigger();
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("campus.rypro - ") + BaseTitle);
+        editor.redo().trigger();
+        PromptAnswers answer({editor.workspace.filePath(QStringLiteral("saved.rypro"))});
+        findAction(editor.window, QStringLiteral("保存工程"))->trigger();
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("saved.rypro - ") + BaseTitle);
+        // Back behind the save differs from it.
+        editor.undo().trigger();
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("saved.rypro* - ") + BaseTitle);
+
+        findAction(editor.window, QStringLiteral("新建工程"))->trigger();
+        QCOMPARE(nodesOf(&editor.scene()).size(), 0);
+        QCOMPARE(editor.window.windowTitle(), BaseTitle);
+        QVERIFY(!editor.undo().isEnabled());
+        DiagramItem *host = editor.scene().createNode(DiagramItem::Host);
+        editor.window.document().insertNode(host);
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("未保存的绘图* - ") + BaseTitle);
+    }
+
+    // Closing the window, opening a project or starting a new one over
+    // unsaved changes asks first; each answer does what it says.
+    void questionBeforeSettingAside_data()
+    {
+        QTest::addColumn<SetAside>("action");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<SaveChoice>("answer");
+        // Whether the save's file dialog, if it comes, names a file.
+        QTest::addColumn<bool>("fileChosen");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("editKept");
+
+        const struct
+        {
+            const char *name;
+            SetAside action;
+        } actions[]
+            = {{"close", SetAside::Close}, {"open", SetAside::Open}, {"new", SetAside::New}};
+        for (const auto &a : actions) {
+            const auto row = [&a](const char *answer) -> QTestData & {
+                return QTest::addRow("%s, %s", a.name, answer) << a.action;
+            };
+            row("save") << true << SaveChoice::Save << true << true << false;
+            row("don't save") << true << SaveChoice::Discard << true << false << false;
+            row("cancel") << true << SaveChoice::Cancel << true << false << true;
+            row("save cancelled in its dialog")
+                << true << SaveChoice::Save << false << false << true;
+            row("nothing to save") << false << SaveChoice::Cancel << true << false << false;
+        }
+    }
+
+    void questionBeforeSettingAside()
+    {
+        QFETCH(SetAside, action);
+        QFETCH(bool, edited);
+        QFETCH(SaveChoice, answer);
+        QFETCH(bool, fileChosen);
+        QFETCH(bool, saved);
+        QFETCH(bool, editKept);
+
+        Editor editor;
+        const QString renamed = QStringLiteral("renamed");
+        if (edited)
+            renameNode(editor.topology(), nodesOf(&editor.scene()).at(0), renamed);
+        const QString title = editor.window.windowTitle();
+        QStringList paths;
+        if (edited && answer == SaveChoice::Save)
+            paths.append(fileChosen ? editor.workspace.filePath(QStringLiteral("saved.rypro"))
+                                    : QString());
+        if (action == SetAside::Open)
+            paths.append(CampusProject);
+        PromptAnswers prompts(paths);
+        prompts.saveChoice = answer;
+
+        bool closed = false;
+        switch (action) {
+        case SetAside::Close:
+            closed = editor.window.close();
+            break;
+        case SetAside::Open:
+            findAction(editor.window, QStringLiteral("打开工程"))->trigger();
+            break;
+        case SetAside::New:
+            findAction(editor.window, QStringLiteral("新建工程"))->trigger();
+            break;
+        }
+
+        QStringList asked;
+        for (const MessageRequest &question : qAsConst(prompts.questions))
+            asked.append(question.text);
+        QCOMPARE(asked,
+                 edited ? QStringList{QStringLiteral("工程已修改，是否保存？")} : QStringList());
+        QCOMPARE(QFile::exists(editor.workspace.filePath(QStringLiteral("saved.rypro"))), saved);
+        const bool windowOpen = editor.window.isVisible();
+        const bool editShown = editor.drawing().join(QLatin1Char(' ')).contains(renamed);
+        QCOMPARE(action == SetAside::Close ? windowOpen : editShown, editKept);
+        if (editKept) {
+            QCOMPARE(editor.window.windowTitle(), title);
+            QVERIFY(editor.undo().isEnabled());
+            // The open's file dialog never came.
+            QCOMPARE(prompts.dialogs.size(), paths.size() - (action == SetAside::Open ? 1 : 0));
+        } else if (action == SetAside::Close) {
+            QVERIFY(closed);
+        } else {
+            QCOMPARE(editor.window.windowTitle(),
+                     (action == SetAside::Open ? QStringLiteral("campus.rypro - ") : QString())
+                         + BaseTitle);
+            QVERIFY(!editor.undo().isEnabled());
+        }
+    }
 };
 
-QTEST_MAIN(TestEditMenu)
-#include "tst_editmenu.moc"
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"
