@@ -9,6 +9,7 @@
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
 #include "networkdocument.h"
+#include "prompts.h"
 #include "resultview.h"
 #include "statustipkeeper.h"
 #include "topologywindow.h"
@@ -17,6 +18,7 @@
 #include "vskinputgenerator.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
 const QString MaximizedKey = QStringLiteral("app_maximized");
@@ -70,13 +73,16 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
     connect(topologyWindow->getScence(),
             &DiagramScene::drawingEdited,
             this,
-            &MainWindow::markPlanOutdated);
-    connect(&editorLists, &VLinkFlowLists::changed, this, &MainWindow::markPlanOutdated);
+            &MainWindow::noteNetworkEdited);
+    connect(&editorLists, &VLinkFlowLists::changed, this, &MainWindow::noteNetworkEdited);
     createMenuBar();
     setMinimumSize(DefaultSize);
     createStatusBar();
-    setWindowTitle(tr("Vi-Vivu") + QStringLiteral(" - ")
-                   + QString::fromLatin1(AppIdentity::MakerWebAddress));
+    connect(&networkDocument->undoStack(),
+            &QUndoStack::cleanChanged,
+            this,
+            &MainWindow::updateWindowTitle);
+    updateWindowTitle();
     restoreWindowSettings();
 }
 
@@ -94,7 +100,9 @@ int MainWindow::callAlgorithm(PlanningSource source)
         request.showFailure = [this](const vivivu::FailureRecord &failure) {
             return showFailureOnDrawing(failure);
         };
+    undoActions->setEnabled(false);
     const int code = planningDriver.run(*statusBar(), request);
+    updateUndoAvailability();
     // A plan (the search planner's, taken from the failure box) ends what the
     // marks said.
     if (code == vivivu::Success)
@@ -130,11 +138,57 @@ void MainWindow::delOutputXml()
 void MainWindow::handleActionSaveProject()
 {
     project->handleActionSaveProject(this);
+    updateWindowTitle();
 }
 
 void MainWindow::handleActionOpenProject()
 {
+    // During a run the workflow refuses anyway; nothing to ask about then.
+    if (!planningDriver.isRunning() && !mayDiscardChanges())
+        return;
     project->handleActionOpenProject(this);
+    updateWindowTitle();
+}
+
+void MainWindow::handleActionNewProject()
+{
+    if (planningDriver.isRunning() || !mayDiscardChanges())
+        return;
+    project->newProject();
+    updateWindowTitle();
+}
+
+bool MainWindow::mayDiscardChanges()
+{
+    if (networkDocument->undoStack().isClean())
+        return true;
+    MessageRequest question;
+    question.icon = QMessageBox::Question;
+    question.parent = this;
+    question.title = tr("Vi-Vivu");
+    question.text = QStringLiteral("工程已修改，是否保存？");
+    switch (Prompts::askSaveDiscardCancel(question)) {
+    case SaveChoice::Save:
+        return project->handleActionSaveProject(this);
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::updateWindowTitle()
+{
+    const QString base
+        = tr("Vi-Vivu") + QStringLiteral(" - ") + QString::fromLatin1(AppIdentity::MakerWebAddress);
+    const bool modified = !networkDocument->undoStack().isClean();
+    QString name = QFileInfo(project->projectFilePath()).fileName();
+    if (name.isEmpty() && modified)
+        name = QStringLiteral("未保存的绘图");
+    setWindowTitle(name.isEmpty() ? base
+                                  : name + (modified ? QStringLiteral("*") : QString())
+                                        + QStringLiteral(" - ") + base);
 }
 
 void MainWindow::flowSchedule()
@@ -215,6 +269,13 @@ void MainWindow::markPlanOutdated()
         return;
     planModel.outdated = true;
     updateInfoBarText();
+}
+
+void MainWindow::noteNetworkEdited()
+{
+    if (planModel.hasPlan && !planModel.outdated)
+        statusBar()->showMessage(QStringLiteral("网络已修改，规划结果已过期"));
+    markPlanOutdated();
 }
 
 void MainWindow::vLineEditor()
@@ -355,7 +416,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The run's worker still writes the working files and its outcome is
     // still to be shown; the window stays until the run has ended.
-    if (planningDriver.isRunning()) {
+    if (planningDriver.isRunning() || !mayDiscardChanges()) {
         event->ignore();
         return;
     }
@@ -406,6 +467,9 @@ void MainWindow::createMenuBar()
     menuBar->setObjectName(QStringLiteral("Menubar"));
     QMenu *fileMenu = menuBar->addMenu(QStringLiteral("文件"));
 
+    // Ctrl+N is the import's.
+    QAction *newProjectAction = fileMenu->addAction(QStringLiteral("新建工程"));
+    connect(newProjectAction, &QAction::triggered, this, &MainWindow::handleActionNewProject);
     QAction *openProjectAction = fileMenu->addAction(QStringLiteral("打开工程"));
     openProjectAction->setShortcut(QKeySequence::Open);
     saveProjectAction = fileMenu->addAction(QStringLiteral("保存工程"));
@@ -421,8 +485,37 @@ void MainWindow::createMenuBar()
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);
+    createEditMenu(*menuBar);
 
     setMenuBar(menuBar);
+}
+
+// The stack's own actions name the step they take ("撤销 移动节点") and follow
+// whether there is one; the group disables both on top of that.
+void MainWindow::createEditMenu(QMenuBar &menuBar)
+{
+    QMenu *editMenu = menuBar.addMenu(QStringLiteral("编辑"));
+    QUndoStack &stack = networkDocument->undoStack();
+    QAction *undoAction = stack.createUndoAction(this, QStringLiteral("撤销"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    QAction *redoAction = stack.createRedoAction(this, QStringLiteral("重做"));
+    redoAction->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    editMenu->addAction(undoAction);
+    editMenu->addAction(redoAction);
+    undoActions = new QActionGroup(this);
+    undoActions->setExclusive(false);
+    undoActions->addAction(undoAction);
+    undoActions->addAction(redoAction);
+    connect(vLinkFlow.get(),
+            &VLinkFlowEditor::drawingDialogsChanged,
+            this,
+            &MainWindow::updateUndoAvailability);
+}
+
+void MainWindow::updateUndoAvailability()
+{
+    undoActions->setEnabled(!planningDriver.isRunning() && !vLinkFlow->holdsDrawingItems());
 }
 
 void MainWindow::createStatusBar()

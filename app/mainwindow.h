@@ -26,7 +26,9 @@
 class FlowScheduleForm;
 class NetworkDocument;
 class QAction;
+class QActionGroup;
 class QDockWidget;
+class QMenuBar;
 class ResultView;
 class TopologyWindow;
 class VLinkFlowEditor;
@@ -55,6 +57,7 @@ public slots:
 
     void handleActionSaveProject();
     void handleActionOpenProject();
+    void handleActionNewProject();
 
     void flowSchedule();
     void delFlowScheduleWindow();
@@ -106,6 +109,7 @@ public slots:
 public:
     VLinkFlowLists &vLinkFlowLists() { return editorLists; }
     VLinkFlowEditor *vLinkFlowEditor() const { return vLinkFlow.get(); }
+    NetworkDocument &document() const { return *networkDocument; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +117,16 @@ protected:
 private:
     void createToolBar();
     void createMenuBar();
+    void createEditMenu(QMenuBar &menuBar);
+    // Undo and redo wait while a run plans the network as it is and while a
+    // dialog holds items of the drawing.
+    void updateUndoAvailability();
+    // The project's file name, with a `*` while the document differs from
+    // the last save or open; the plain title for a fresh, unedited drawing.
+    void updateWindowTitle();
+    // Asks whether to save a document with unsaved changes before they are
+    // set aside; false when the user cancels, or the save did not complete.
+    bool mayDiscardChanges();
     void createStatusBar();
     void restoreWindowSettings();
     void saveWindowSettings();
@@ -134,6 +148,9 @@ private:
     void showPlan(bool openResultDock, const QString &inputFile);
     // The network changed since the plan shown was made; the dock says so.
     void markPlanOutdated();
+    // The network was edited: a plan shown goes out of date, and the status
+    // bar says so when it newly does.
+    void noteNetworkEdited();
     // Marks the failure on the drawing, by the items the last run's input was
     // written from; the sentence that describes it.
     QString showFailureOnDrawing(const vivivu::FailureRecord &failure);
@@ -151,6 +168,7 @@ private:
     QAction *saveProjectAction = nullptr;
     QAction *importAction = nullptr;
     QAction *exportAction = nullptr;
+    QActionGroup *undoActions = nullptr;
     QDockWidget *vLineDock = nullptr;
     QDockWidget *flowDock = nullptr;
     QDockWidget *resultDock = nullptr;

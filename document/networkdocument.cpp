@@ -28,6 +28,9 @@ NetworkDocument::NetworkDocument(DiagramScene &scene, VLinkFlowLists &lists, QOb
     , myLists(lists)
 {
     myScene.setDocument(this);
+    // A planning failure shown on the drawing was found in the network as it
+    // was: any step, done or taken back, ends what the marks say.
+    connect(&stack, &QUndoStack::indexChanged, &myScene, &DiagramScene::clearFailureMarks);
 }
 
 NetworkDocument::~NetworkDocument()
@@ -111,13 +114,13 @@ void NetworkDocument::deleteFlows(const QList<int> &rows)
 
 void NetworkDocument::replaceVLines(const QList<VLineInfo> &vLines)
 {
-    stack.clear();
+    startOver();
     myLists.setVLines(vLines);
 }
 
 void NetworkDocument::replaceFlows(const QList<FlowInfo> &flows)
 {
-    stack.clear();
+    startOver();
     myLists.setFlows(flows);
 }
 
@@ -136,11 +139,18 @@ QString NetworkDocument::linkDeletionRefusal(const QList<Arrow *> &links,
 void NetworkDocument::loadDrawing(const QList<FileNodeInfo> &nodes,
                                   const QList<FileArrowInfo> &arrows)
 {
-    stack.clear();
+    startOver();
     const DrawingItems built = myScene.buildByProjectFile(nodes, arrows);
     nodeList = built.nodes;
     linkList = built.links;
     renumberNodeIds();
+}
+
+void NetworkDocument::startOver()
+{
+    stack.clear();
+    // An empty stack cleared again announces no step.
+    myScene.clearFailureMarks();
 }
 
 void NetworkDocument::renumberNodeIds()

@@ -92,6 +92,10 @@ public:
     LinkPlace takeLink(Arrow *link);
 
 private:
+    // Empties the stack, for a document whose earlier steps cannot be taken
+    // back, and with it the failure marks, as every step does.
+    void startOver();
+
     DiagramScene &myScene;
     VLinkFlowLists &myLists;
     QList<DiagramItem *> nodeList;

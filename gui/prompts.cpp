@@ -22,6 +22,12 @@ QuestionHandler &questionHandler()
     return handler;
 }
 
+SaveQuestionHandler &saveQuestionHandler()
+{
+    static SaveQuestionHandler handler;
+    return handler;
+}
+
 FileDialogHandler &fileDialogHandler()
 {
     static FileDialogHandler handler;
@@ -101,6 +107,24 @@ bool askYesNo(const MessageRequest &request)
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice askSaveDiscardCancel(const MessageRequest &request)
+{
+    if (const SaveQuestionHandler &handler = saveQuestionHandler())
+        return handler(request);
+    QMessageBox box(
+        request.icon, request.title, request.text, QMessageBox::NoButton, request.parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
 QString askPath(const FileDialogRequest &request)
 {
     if (const FileDialogHandler &handler = fileDialogHandler())
@@ -116,6 +140,11 @@ void setMessageHandler(MessageHandler handler)
 void setQuestionHandler(QuestionHandler handler)
 {
     questionHandler() = std::move(handler);
+}
+
+void setSaveQuestionHandler(SaveQuestionHandler handler)
+{
+    saveQuestionHandler() = std::move(handler);
 }
 
 void setFileDialogHandler(FileDialogHandler handler)

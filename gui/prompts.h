@@ -40,12 +40,17 @@ struct FileDialogRequest
     bool nonNative = false;
 };
 
+// The answers to a question whether to save changes before they are set
+// aside.
+enum class SaveChoice { Save, Discard, Cancel };
+
 namespace Prompts {
 
 // Returns the answer: true when the box's action button was chosen.
 using MessageHandler = std::function<bool(const MessageRequest &request)>;
 // Returns the answer: true for Yes.
 using QuestionHandler = std::function<bool(const MessageRequest &request)>;
+using SaveQuestionHandler = std::function<SaveChoice(const MessageRequest &request)>;
 // Returns the chosen path, or an empty text when the user cancelled.
 using FileDialogHandler = std::function<QString(const FileDialogRequest &request)>;
 
@@ -54,11 +59,14 @@ using FileDialogHandler = std::function<QString(const FileDialogRequest &request
 bool showMessage(const MessageRequest &request);
 // A box with Yes and No (No the default); true for Yes.
 bool askYesNo(const MessageRequest &request);
+// A box with 保存, 不保存 and 取消 (保存 the default, Esc cancels).
+SaveChoice askSaveDiscardCancel(const MessageRequest &request);
 QString askPath(const FileDialogRequest &request);
 
 // An empty handler brings back the toolkit's boxes.
 void setMessageHandler(MessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
+void setSaveQuestionHandler(SaveQuestionHandler handler);
 void setFileDialogHandler(FileDialogHandler handler);
 
 } // namespace Prompts

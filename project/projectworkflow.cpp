@@ -146,17 +146,17 @@ QStringList ProjectWorkflow::ambiguousNames(const ProjectData &project)
     return repeated;
 }
 
-void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
+bool ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
 {
     if (hooks.mayChangeEditor && !hooks.mayChangeEditor())
-        return;
+        return false;
     const ProjectData project = projectData();
     if (!mayLoseLinks(dialogParent, project))
-        return;
+        return false;
     QString path
         = askProjectPath(dialogParent, FileDialogRequest::SaveFile, QStringLiteral("保存文件"));
     if (path.isEmpty())
-        return;
+        return false;
     if (!path.endsWith(Extension)) {
         path += Extension;
         // The dialog asked about the name as typed, not about the completed one.
@@ -167,17 +167,31 @@ void ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
             question.title = QStringLiteral("保存文件");
             question.text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(path);
             if (!Prompts::askYesNo(question))
-                return;
+                return false;
         }
     }
     QString error;
-    if (writeProject(path, project, &error))
-        currentPath = path;
-    else
+    if (!writeProject(path, project, &error)) {
         warn(dialogParent,
              QStringLiteral("保存工程"),
              QStringLiteral("工程文件保存失败：%1").arg(path),
              error);
+        return false;
+    }
+    currentPath = path;
+    document.undoStack().setClean();
+    return true;
+}
+
+// As an open of an empty project, but the docks stay as they are.
+void ProjectWorkflow::newProject()
+{
+    editor.closeVLineDialogs();
+    document.replaceVLines({});
+    document.loadDrawing({}, {});
+    document.replaceFlows({});
+    document.undoStack().setClean();
+    currentPath.clear();
 }
 
 bool ProjectWorkflow::mayLoseLinks(QWidget *dialogParent, const ProjectData &project)
@@ -242,4 +256,5 @@ void ProjectWorkflow::load(const ProjectData &project)
     document.loadDrawing(project.nodes, project.arrows);
     hooks.addVLineItemByProjectFile(project.vLines);
     hooks.addFlowItemByProjectFile(project.flows);
+    document.undoStack().setClean();
 }

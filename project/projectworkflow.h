@@ -33,8 +33,12 @@ public:
     ProjectWorkflow(NetworkDocument &document, VLinkFlowEditor &editor, Hooks hooks);
 
     // `dialogParent` parents the dialogs and boxes.
-    void handleActionSaveProject(QWidget *dialogParent);
+    // True when the project has been written (the document is then clean).
+    bool handleActionSaveProject(QWidget *dialogParent);
     void handleActionOpenProject(QWidget *dialogParent);
+    // Empties the drawing, the virtual links and the flows; the document is
+    // then no project file's.
+    void newProject();
 
     // The editor's state as a project.
     ProjectData projectData() const;

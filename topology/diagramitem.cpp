@@ -152,13 +152,9 @@ QVariant DiagramItem::itemChange(GraphicsItemChange change, const QVariant &valu
         for (Arrow *arrow : qAsConst(arrowList))
             arrow->updatePosition();
     }
-    // A moved or restacked node is an edit of the drawing, which a planning
-    // failure shown on it no longer describes; restacking renumbers the nodes
-    // and so changes what is planned as well.
+    // Restacking renumbers the nodes and so changes what is planned.
     if (auto *diagramScene = qobject_cast<DiagramScene *>(scene())) {
-        if (change == ItemPositionHasChanged)
-            diagramScene->clearFailureMarks();
-        else if (change == ItemZValueHasChanged)
+        if (change == ItemZValueHasChanged)
             diagramScene->noteDrawingEdited();
     }
     return QGraphicsPixmapItem::itemChange(change, value);

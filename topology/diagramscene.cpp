@@ -141,25 +141,23 @@ void DiagramScene::clearFailureMarks()
 {
     if (shownMarks.empty())
         return;
+    // The marked items themselves, on the scene or held off it by the step
+    // that has just taken them: any step ends the marks, so no marked item
+    // has been deleted yet.
+    const FailureMarks marks = shownMarks;
     shownMarks = FailureMarks();
-    // The items themselves carry the marks.
-    const QList<QGraphicsItem *> all = items();
-    for (QGraphicsItem *item : all) {
-        if (item->type() == DiagramItem::Type) {
-            auto *node = static_cast<DiagramItem *>(item);
-            if (node->failureMark() != FailureMark::None)
-                node->setFailureMark(FailureMark::None);
-        } else if (item->type() == Arrow::Type) {
-            auto *link = static_cast<Arrow *>(item);
-            if (link->failureMark() != FailureMark::None)
-                link->setFailureMark(FailureMark::None);
-        }
-    }
+    for (DiagramItem *node : marks.pathNodes)
+        node->setFailureMark(FailureMark::None);
+    for (Arrow *link : marks.pathLinks)
+        link->setFailureMark(FailureMark::None);
+    if (marks.node)
+        marks.node->setFailureMark(FailureMark::None);
+    if (marks.link)
+        marks.link->setFailureMark(FailureMark::None);
 }
 
 void DiagramScene::noteDrawingEdited()
 {
-    clearFailureMarks();
     emit drawingEdited();
 }
 
@@ -384,6 +382,7 @@ DiagramItem *DiagramScene::nodeAt(const QPointF &point) const
 
 void DiagramScene::removeAllItems()
 {
+    clearFailureMarks();
     noteDrawingEdited();
     emit aboutToBeCleared();
     const QList<QGraphicsItem *> all = items();

@@ -13,9 +13,9 @@
 // taken off is not deleted: whoever took it holds it.
 //
 // The scene also shows where a planning run failed (showFailureMarks), until
-// the drawing changes: a node or link added, deleted, moved, restacked or
-// edited in its dialog, or the scene rebuilt. The marks are cleared before any
-// item leaves, so they never refer to a deleted one.
+// the network changes: the document clears them on every step of its undo
+// stack, done or taken back, and the scene when it is rebuilt, before any item
+// is deleted.
 
 #include "diagramitem.h"
 #include "drawingdocument.h"
@@ -93,9 +93,9 @@ public:
     // Takes the marks away and gives the failing node its earlier tooltip.
     void clearFailureMarks();
     // Something the network is planned from changed (a node or link added,
-    // deleted, restacked or edited in its dialog, or the scene rebuilt): the
-    // marks go and drawingEdited() is announced. A move changes nothing that
-    // is planned; it only clears the marks.
+    // deleted, restacked or edited in its dialog, or the scene rebuilt):
+    // drawingEdited() is announced. A move changes nothing that is planned.
+    // The marks go with the document's steps.
     void noteDrawingEdited();
     // The marks shown; empty when none are.
     const FailureMarks &failureMarks() const { return shownMarks; }

@@ -91,9 +91,6 @@ VLinkFlowEditor::VLinkFlowEditor(VLinkFlowDocument &document,
         [this](const QList<Arrow *> &links) { return mayDeleteLinks(links); });
     connect(scene, &DiagramScene::aboutToBeCleared, this, &VLinkFlowEditor::sceneClearing);
     connect(scene, &DiagramScene::nodeAboutToBeDeleted, this, &VLinkFlowEditor::nodeLeaving);
-    // A planning failure shown on the drawing was found with the lists as
-    // they were.
-    connect(&myLists, &VLinkFlowLists::changed, scene, &DiagramScene::clearFailureMarks);
 }
 
 VLinkFlowEditor::~VLinkFlowEditor()
@@ -191,6 +188,11 @@ bool VLinkFlowEditor::mayDeleteLinks(const QList<Arrow *> &links) const
     return refusal.isEmpty();
 }
 
+bool VLinkFlowEditor::holdsDrawingItems() const
+{
+    return vLineEditor || flowEditor;
+}
+
 void VLinkFlowEditor::showVLineEditorForm()
 {
     if (vLineEditor)
@@ -205,6 +207,7 @@ void VLinkFlowEditor::showVLineEditorForm()
             this,
             &VLinkFlowEditor::addVLineEditorTableItem);
     vLineEditor->show();
+    emit drawingDialogsChanged();
 }
 
 void VLinkFlowEditor::deleteVLineEditorWindow()
@@ -212,6 +215,7 @@ void VLinkFlowEditor::deleteVLineEditorWindow()
     if (vLineEditor)
         vLineEditor->deleteLater();
     vLineEditor = nullptr;
+    emit drawingDialogsChanged();
 }
 
 void VLinkFlowEditor::addVLineEditorTableItem(VLineInfo vLineInfo)
@@ -285,6 +289,7 @@ void VLinkFlowEditor::showFlowEditorWindow()
         flowEditor, &FlowEditorForm::sendFlowInfo, this, &VLinkFlowEditor::addFlowEditorTableItem);
     flowEditor->setWindowModality(Qt::ApplicationModal);
     flowEditor->show();
+    emit drawingDialogsChanged();
 }
 
 void VLinkFlowEditor::deleteFlowEditorWindow()
@@ -292,6 +297,7 @@ void VLinkFlowEditor::deleteFlowEditorWindow()
     if (flowEditor)
         flowEditor->deleteLater();
     flowEditor = nullptr;
+    emit drawingDialogsChanged();
 }
 
 void VLinkFlowEditor::addFlowEditorTableItem(FlowInfo flowInfo)

@@ -12,8 +12,7 @@
 // an open dialog uses (the document carries a node's new name into the
 // flows). When the scene is rebuilt from a project the nodes go anyway: the
 // stored virtual links are dropped before them, all at once, and the dialogs
-// that refer to one close. Any change of the lists takes the scene's
-// planning-failure marks away.
+// that refer to one close.
 //
 // The document, its lists and the topology window are only referred to; the
 // dialogs are top-level windows that the editor deletes.
@@ -61,6 +60,9 @@ public:
     VLineEditorForm *vLineEditorForm() const;
     FlowEditorForm *flowEditorForm() const;
     ShowVLineInfoForm *detailWindow() const;
+    // The virtual-link editor (with its picker) or the flow editor is open:
+    // both hold items of the drawing that an undone step could take away.
+    bool holdsDrawingItems() const;
 
     // Refuse with a box when the document refuses, for a data path the
     // deletion would break: stored (the box names its virtual links) or being
@@ -92,6 +94,10 @@ public slots:
 
     // The virtual-link editor with its composer and picker.
     void closeVLineDialogs();
+
+signals:
+    // One of the dialogs holdsDrawingItems() tells of opened or closed.
+    void drawingDialogsChanged();
 
 private:
     void sceneClearing();

@@ -260,11 +260,12 @@ private slots:
         row(
             "menus",
             [](const Frame &f) { return shown(texts(f.window->menuBar()->actions())); },
-            shown(QStringList{QStringLiteral("文件")}));
+            shown(QStringList{QStringLiteral("文件"), QStringLiteral("编辑")}));
         row(
             "file menu entries",
             [](const Frame &f) { return shown(texts(f.fileMenu().actions())); },
-            shown(QStringList{QStringLiteral("打开工程"),
+            shown(QStringList{QStringLiteral("新建工程"),
+                              QStringLiteral("打开工程"),
                               QStringLiteral("保存工程"),
                               QStringLiteral("导入vsk规范"),
                               QStringLiteral("导出vsk规范"),
@@ -278,7 +279,8 @@ private slots:
                     keys.append(portable(action->shortcut()));
                 return shown(keys);
             },
-            shown(QStringList{portable(QKeySequence::Open),
+            shown(QStringList{QString(),
+                              portable(QKeySequence::Open),
                               portable(QKeySequence::Save),
                               QStringLiteral("Ctrl+N"),
                               QStringLiteral("Ctrl+M"),

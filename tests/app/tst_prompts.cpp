@@ -50,6 +50,8 @@ private:
 };
 } // namespace
 
+Q_DECLARE_METATYPE(SaveChoice)
+
 class TestPrompts : public QObject
 {
     Q_OBJECT
@@ -153,6 +155,58 @@ private slots:
         QVERIFY(buttonTexts.contains(request.action));
         QVERIFY(okIsDefault);
         QCOMPARE(chosen, pressAction);
+    }
+
+    // The question whether to save: its three buttons, 保存 the
+    // default, and the answer of the one pressed; Esc cancels.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<SaveChoice>("expected");
+        QTest::newRow("save") << QStringLiteral("保存") << SaveChoice::Save;
+        QTest::newRow("don't save") << QStringLiteral("不保存") << SaveChoice::Discard;
+        QTest::newRow("cancel") << QStringLiteral("取消") << SaveChoice::Cancel;
+        QTest::newRow("escape") << QString() << SaveChoice::Cancel;
+    }
+
+    void saveQuestion()
+    {
+        QFETCH(QString, press);
+        QFETCH(SaveChoice, expected);
+        QStringList buttonTexts;
+        QString defaultText;
+        QString text;
+        ModalAnswer answer([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttonTexts << button->text();
+            if (box->defaultButton())
+                defaultText = box->defaultButton()->text();
+            if (press.isEmpty())
+                QTest::keyClick(box, Qt::Key_Escape);
+            for (QAbstractButton *button : box->buttons())
+                if (!press.isEmpty() && button->text() == press)
+                    button->click();
+        });
+
+        MessageRequest request;
+        request.icon = QMessageBox::Question;
+        request.title = QStringLiteral("Vi-Vivu");
+        request.text = QStringLiteral("工程已修改，是否保存？");
+        const SaveChoice choice = Prompts::askSaveDiscardCancel(request);
+
+        QVERIFY2(answer.cameUp, "no modal box came up");
+        QCOMPARE(text, request.text);
+        buttonTexts.sort();
+        QStringList expectedTexts{
+            QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")};
+        expectedTexts.sort();
+        QCOMPARE(buttonTexts, expectedTexts);
+        QCOMPARE(defaultText, QStringLiteral("保存"));
+        QCOMPARE(choice, expected);
     }
 
     void fileDialog_data()

@@ -65,10 +65,15 @@ PromptAnswers::PromptAnswers(QStringList paths, bool yes)
         questions.append(request);
         return yes;
     });
+    Prompts::setSaveQuestionHandler([this](const MessageRequest &request) {
+        questions.append(request);
+        return saveChoice;
+    });
 }
 
 PromptAnswers::~PromptAnswers()
 {
     Prompts::setFileDialogHandler({});
     Prompts::setQuestionHandler({});
+    Prompts::setSaveQuestionHandler({});
 }

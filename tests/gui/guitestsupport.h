@@ -51,8 +51,9 @@ private:
 };
 
 // Answers every file dialog with the next of the given paths (an empty text,
-// a cancel, once they are used up) and every question with `yes`, recording
-// the requests, while it exists.
+// a cancel, once they are used up), every question with `yes` and every
+// question whether to save with `saveChoice`, recording the requests, while it
+// exists.
 class PromptAnswers
 {
 public:
@@ -61,6 +62,7 @@ public:
 
     QVector<FileDialogRequest> dialogs;
     QVector<MessageRequest> questions;
+    SaveChoice saveChoice = SaveChoice::Discard;
     // The filter a file dialog that offers a choice of filters answers with;
     // empty: the one it shows first.
     QString filter;

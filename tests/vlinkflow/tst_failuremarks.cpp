@@ -495,7 +495,7 @@ private slots:
             break;
         case Edit::RestackNode:
             // As bringing it in front of a node it overlaps does.
-            h1->setZValue(0.1);
+            drawing.editor.document.restackNode(h1, 0.1);
             break;
         case Edit::InsertNode:
             QVERIFY(drawing.editor.insertNode(DiagramItem::Host, QPointF(700, 600)));
@@ -533,10 +533,10 @@ private slots:
             drawing.editor.document.loadDrawing({}, {});
             break;
         case Edit::AppendVLine:
-            drawing.lists.appendVLine(VLineInfo{"9", {VLineItems{h1, s1}}});
+            drawing.editor.document.addVLine(VLineInfo{"9", {VLineItems{h1, s1}}});
             break;
         case Edit::ResetFlows:
-            drawing.lists.setFlows({});
+            drawing.editor.document.replaceFlows({});
             break;
         }
 
