@@ -55,12 +55,8 @@ int PlanningEntries::dadaByUserInput(QWidget *dialogParent)
     const VskFiles::CopyOutcome copied = VskFiles::copyOver(chosen, target);
     if (copied.kind == VskFiles::CopyOutcome::Unreadable
         || copied.kind == VskFiles::CopyOutcome::NotWritten) {
-        MessageRequest warning;
-        warning.icon = QMessageBox::Warning;
-        warning.title = QStringLiteral("导入xml");
-        warning.text = VskFiles::failureText(copied);
-        warning.details = copied.reason;
-        Prompts::showMessage(warning);
+        Prompts::warn(
+            nullptr, QStringLiteral("导入xml"), VskFiles::failureText(copied), copied.reason);
         return NotRun;
     }
     return planWorkingInput(PlanningSource::InputFile, chosen);

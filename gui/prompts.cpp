@@ -93,6 +93,17 @@ bool showMessage(const MessageRequest &request)
     return execMessageBox(request);
 }
 
+void warn(QWidget *parent, const QString &title, const QString &text, const QString &details)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Warning;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.details = details;
+    showMessage(request);
+}
+
 bool askYesNo(const MessageRequest &request)
 {
     if (const QuestionHandler &handler = questionHandler())

@@ -57,6 +57,12 @@ using FileDialogHandler = std::function<QString(const FileDialogRequest &request
 // A box with an OK button (and the request's action button, if it names one);
 // returns when it has been answered: true when the action was chosen.
 bool showMessage(const MessageRequest &request);
+// A warning box with an OK button, `details` behind "Show Details..." (none
+// when empty).
+void warn(QWidget *parent,
+          const QString &title,
+          const QString &text,
+          const QString &details = QString());
 // A box with Yes and No (No the default); true for Yes.
 bool askYesNo(const MessageRequest &request);
 // A box with 保存, 不保存 and 取消 (保存 the default, Esc cancels).

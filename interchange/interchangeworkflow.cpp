@@ -15,16 +15,6 @@ namespace {
 const QString ImportTitle = QStringLiteral("导入xml");
 const QString ExportTitle = QStringLiteral("导出Vsk规范");
 
-void warn(const QString &title, const QString &text, const QString &details)
-{
-    MessageRequest request;
-    request.icon = QMessageBox::Warning;
-    request.title = title;
-    request.text = text;
-    request.details = details;
-    Prompts::showMessage(request);
-}
-
 // The working directory, or empty after a box that says why there is none (a
 // folder deleted while the program ran in it).
 QString workingFolder(const QString &title)
@@ -32,7 +22,10 @@ QString workingFolder(const QString &title)
     std::string reason;
     const std::string folder = vivivu::workingFolder(reason);
     if (folder.empty())
-        warn(title, QStringLiteral("无法确定工作目录"), QString::fromLocal8Bit(reason.c_str()));
+        Prompts::warn(nullptr,
+                      title,
+                      QStringLiteral("无法确定工作目录"),
+                      QString::fromLocal8Bit(reason.c_str()));
     return QFile::decodeName(folder.c_str());
 }
 
@@ -42,7 +35,7 @@ bool warnOfFailure(const QString &title, const VskFiles::CopyOutcome &outcome)
     const QString text = VskFiles::failureText(outcome);
     if (text.isEmpty())
         return false;
-    warn(title, text, outcome.reason);
+    Prompts::warn(nullptr, title, text, outcome.reason);
     return true;
 }
 
@@ -103,9 +96,10 @@ void InterchangeWorkflow::importVskFile(const QString &vskInputFilePath,
     // A plan the view cannot show must not replace the working plan.
     const QString problem = planProblem(vskOutputFilePath);
     if (!problem.isEmpty()) {
-        warn(ImportTitle,
-             QStringLiteral("导入的规划文件无法读取：%1").arg(vskOutputFilePath),
-             problem);
+        Prompts::warn(nullptr,
+                      ImportTitle,
+                      QStringLiteral("导入的规划文件无法读取：%1").arg(vskOutputFilePath),
+                      problem);
         return;
     }
     const VskFiles::CopyOutcome outcome

@@ -32,20 +32,6 @@ QString askProjectPath(QWidget *parent, FileDialogRequest::Kind kind, const QStr
     return Prompts::askPath(request);
 }
 
-void warn(QWidget *parent,
-          const QString &title,
-          const QString &text,
-          const QString &details = QString())
-{
-    MessageRequest request;
-    request.icon = QMessageBox::Warning;
-    request.parent = parent;
-    request.title = title;
-    request.text = text;
-    request.details = details;
-    Prompts::showMessage(request);
-}
-
 FileNodeInfo nodeRecord(const DiagramItem &node)
 {
     FileNodeInfo record;
@@ -172,10 +158,10 @@ bool ProjectWorkflow::handleActionSaveProject(QWidget *dialogParent)
     }
     QString error;
     if (!writeProject(path, project, &error)) {
-        warn(dialogParent,
-             QStringLiteral("保存工程"),
-             QStringLiteral("工程文件保存失败：%1").arg(path),
-             error);
+        Prompts::warn(dialogParent,
+                      QStringLiteral("保存工程"),
+                      QStringLiteral("工程文件保存失败：%1").arg(path),
+                      error);
         return false;
     }
     currentPath = path;
@@ -225,7 +211,7 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
     const QString nothingLoaded = QStringLiteral("工程文件无法读取，未加载任何内容：%1").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded, file.errorString());
+        Prompts::warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded, file.errorString());
         return;
     }
     QDataStream in(&file);
@@ -236,15 +222,15 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
     // Links and paths are found through the nodes: without one, nothing of a
     // damaged file can be shown, and the drawing stays as it is.
     if (damaged && project.nodes.isEmpty()) {
-        warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded);
+        Prompts::warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded);
         return;
     }
     load(project);
     currentPath = path;
     if (damaged)
-        warn(dialogParent,
-             QStringLiteral("打开工程"),
-             QStringLiteral("工程文件已损坏，部分内容未能读取：%1").arg(path));
+        Prompts::warn(dialogParent,
+                      QStringLiteral("打开工程"),
+                      QStringLiteral("工程文件已损坏，部分内容未能读取：%1").arg(path));
 }
 
 // The virtual links refer to the nodes the rebuild deletes: their dialogs close

@@ -13,17 +13,6 @@ const QString Title = QStringLiteral("导出时刻表");
 const QString JsonFilter = QStringLiteral("JSON 时刻表 (*.json)");
 const QString CsvFilter = QStringLiteral("CSV 时刻表 (*.csv)");
 
-void warn(QWidget *parent, const QString &text, const QString &details = QString())
-{
-    MessageRequest request;
-    request.icon = QMessageBox::Warning;
-    request.parent = parent;
-    request.title = Title;
-    request.text = text;
-    request.details = details;
-    Prompts::showMessage(request);
-}
-
 } // namespace
 
 namespace ScheduleExport {
@@ -71,14 +60,15 @@ QString exportSchedules(const PlanModel &model, QWidget *parent)
     vivivu::PortSchedules schedules;
     std::string reason;
     if (schedulesOf(model, schedules, reason) != 0) {
-        warn(parent, QStringLiteral("没有可导出的规划结果"), QString::fromStdString(reason));
+        Prompts::warn(
+            parent, Title, QStringLiteral("没有可导出的规划结果"), QString::fromStdString(reason));
         return {};
     }
     const std::string text
         = vivivu::scheduleText(schedules, *vivivu::scheduleFormatOf(path.toStdString()));
     QString error;
     if (!writeChosenFile(path, text, &error)) {
-        warn(parent, QStringLiteral("无法写入文件：%1").arg(path), error);
+        Prompts::warn(parent, Title, QStringLiteral("无法写入文件：%1").arg(path), error);
         return {};
     }
     return path;

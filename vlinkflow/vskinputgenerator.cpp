@@ -16,16 +16,6 @@ std::string text(const QString &value)
     return value.toStdString();
 }
 
-void warn(const QString &title, const QString &text, const QString &details = QString())
-{
-    MessageRequest request;
-    request.icon = QMessageBox::Warning;
-    request.title = title;
-    request.text = text;
-    request.details = details;
-    Prompts::showMessage(request);
-}
-
 // The problems one per line: the first twenty, then how many there are.
 QString listedProblems(const QStringList &problems)
 {
@@ -171,23 +161,25 @@ bool prepareVskInputForPlanning(const DiagramScene &scene,
         QStringList shown;
         for (const QString &name : unusable)
             shown.append(QLatin1Char('"') + name + QLatin1Char('"'));
-        warn(QStringLiteral("调度规划"),
-             QStringLiteral("节点名称为空、重复或含有逗号或双引号：%1，请先修改节点名称。")
-                 .arg(shown.join(QStringLiteral("、"))));
+        Prompts::warn(nullptr,
+                      QStringLiteral("调度规划"),
+                      QStringLiteral("节点名称为空、重复或含有逗号或双引号：%1，请先修改节点名称。")
+                          .arg(shown.join(QStringLiteral("、"))));
         return false;
     }
     const QStringList problems
         = linkPortProblems(scene)
           + planningInputProblems(lists.vLineInfoList(), lists.flowInfoList());
     if (!problems.isEmpty()) {
-        warn(QStringLiteral("调度规划"), listedProblems(problems));
+        Prompts::warn(nullptr, QStringLiteral("调度规划"), listedProblems(problems));
         return false;
     }
     QString reason;
     if (!generate_vsk_input(scene, lists, &reason, written)) {
-        warn(QStringLiteral("vivivu 预处理"),
-             QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"),
-             reason);
+        Prompts::warn(nullptr,
+                      QStringLiteral("vivivu 预处理"),
+                      QStringLiteral("无法写入vsk_input.xml文件，请检查ResourceXML文件夹的权限"),
+                      reason);
         return false;
     }
     return true;
