@@ -39,6 +39,13 @@ QAction *toolBarEntry(const QWidget &widget, const QString &text)
 
 const QString CampusProject = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/campus.rypro");
 
+// Opens the campus project in the window as the user does, through 打开工程.
+void openCampus(MainWindow &window)
+{
+    PromptAnswers answer({CampusProject});
+    window.handleActionOpenProject();
+}
+
 // The result dock's info bar of a main window: the network it names and
 // whether it shows the plan as out of date.
 struct InfoBar
@@ -158,10 +165,7 @@ private slots:
         MessageRecorder boxes;
         MainWindow window({});
         window.show();
-        {
-            PromptAnswers answer({CampusProject});
-            window.handleActionOpenProject();
-        }
+        openCampus(window);
         QCOMPARE(window.ViVivu(), 0);
         window.dadaInfo();
         const InfoBar info(window);
@@ -206,8 +210,7 @@ private slots:
         if (!plannable) {
             QVERIFY(window.ViVivu() != 0);
             QVERIFY(info.outdated());
-            PromptAnswers answer({CampusProject});
-            window.handleActionOpenProject();
+            openCampus(window);
         }
         // The search planner's plan where conflict resolution fails.
         boxes.chooseAction = true;
@@ -248,10 +251,7 @@ private slots:
         MessageRecorder boxes;
         MainWindow window({});
         window.show();
-        {
-            PromptAnswers answer({CampusProject});
-            window.handleActionOpenProject();
-        }
+        openCampus(window);
         const QString campusInput
             = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml");
         if (route == QLatin1String("opened")) {
