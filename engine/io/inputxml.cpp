@@ -143,6 +143,8 @@ int Reader::sections(const XMLElement &root, InputFileTexts &input)
                          : !virtuallinks ? "virtuallinks"
                                          : "flows")
                       + " section");
+    if (const XMLElement *slotLen = root.FirstChildElement("slotLen"))
+        input.slotLen = text(slotLen);
     const XMLElement *hosts = topology->FirstChildElement("hosts");
     const XMLElement *switches = topology->FirstChildElement("switches");
     const XMLElement *links = topology->FirstChildElement("links");
@@ -412,6 +414,8 @@ int writeInputFile(const std::string &path, const InputFileTexts &input, std::st
     return writeXmlFile(path, reason, [&](XmlFileWriter &out) {
         out.open("vsk_input");
         out.attribute("xmlns", "urn:ietf:params:xml:ns:yang:vsk_input");
+        if (input.slotLen)
+            out.text("slotLen", *input.slotLen);
         writeTopology(out, input);
         out.open("virtuallinks");
         for (const VirtualLinkTexts &link : input.virtualLinks) {

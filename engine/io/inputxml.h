@@ -7,6 +7,7 @@
 // writer are inverses of each other. What the texts mean (node identifiers,
 // slot windows, the checks of the flows) is decided by preprocessing.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ struct FlowTexts
 
 struct InputFileTexts
 {
+    // The slot length in microseconds, as the root's optional first child
+    // slotLen gives it; absent, the network is planned in slots of 200 us.
+    std::optional<std::string> slotLen;
     std::vector<HostTexts> hosts;
     std::vector<SwitchTexts> switches;
     std::vector<LinkTexts> links;

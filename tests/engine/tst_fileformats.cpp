@@ -330,6 +330,10 @@ void tst_FileFormats::inputReaderInvertsWriter_data()
         "<datapath>\"a,b,c\"</datapath><datapath>a,b</datapath></virtuallink></virtuallinks>"
         "<flows><flow><type>TT</type></flow><flow><type>\"RC\"</type><talker><txwin>x</txwin>"
         "</talker></flow></flows></vsk_input>");
+    // The slot length is kept as its text, written before the topology.
+    QTest::newRow("slot length") << QStringLiteral(
+        "<vsk_input><topology><hosts/><switches/><links/></topology><slotLen> 20x</slotLen>"
+        "<virtuallinks/><flows/></vsk_input>");
 }
 
 void tst_FileFormats::inputReaderInvertsWriter()
@@ -344,6 +348,10 @@ void tst_FileFormats::inputReaderInvertsWriter()
     QCOMPARE(readInputFile("once.xml", second, reason), 0);
     QCOMPARE(writeInputFile("twice.xml", second, reason), 0);
     QVERIFY(fileBytes("once.xml") == fileBytes("twice.xml"));
+    QCOMPARE(first.slotLen, second.slotLen);
+    QCOMPARE(first.slotLen.has_value(), text.contains("slotLen"));
+    if (first.slotLen)
+        QVERIFY(fileBytes("once.xml").find("<slotLen>") < fileBytes("once.xml").find("<topology>"));
     QCOMPARE(first.flows.size(), second.flows.size());
     for (size_t i = 0; i < first.flows.size(); ++i) {
         QCOMPARE(first.flows[i].type, second.flows[i].type);
