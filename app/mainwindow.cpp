@@ -1,9 +1,12 @@
 #include "mainwindow.h"
 
+#include "drawingimage.h"
+
 #include "appidentity.h"
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
 #include "diagramscene.h"
+#include "drawingimage.h"
 #include "failuremarks.h"
 #include "flowcolorpalette.h"
 #include "flowscheduleform.h"
@@ -146,7 +149,8 @@ void MainWindow::handleActionOpenProject()
     // During a run the workflow refuses anyway; nothing to ask about then.
     if (!planningDriver.isRunning() && !mayDiscardChanges())
         return;
-    project->handleActionOpenProject(this);
+    if (project->handleActionOpenProject(this))
+        topologyWindow->showWholeDrawing();
     updateWindowTitle();
 }
 
@@ -156,6 +160,11 @@ void MainWindow::handleActionNewProject()
         return;
     project->newProject();
     updateWindowTitle();
+}
+
+void MainWindow::exportDrawingImage()
+{
+    ::exportDrawingImage(this, *topologyWindow->getScence());
 }
 
 bool MainWindow::mayDiscardChanges()
@@ -482,6 +491,8 @@ void MainWindow::createMenuBar()
     exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     connect(importAction, &QAction::triggered, this, &MainWindow::showImportForm);
     connect(exportAction, &QAction::triggered, this, &MainWindow::showOutportForm);
+    QAction *imageAction = fileMenu->addAction(QStringLiteral("导出图片"));
+    connect(imageAction, &QAction::triggered, this, &MainWindow::exportDrawingImage);
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);
@@ -503,6 +514,14 @@ void MainWindow::createEditMenu(QMenuBar &menuBar)
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     editMenu->addAction(undoAction);
     editMenu->addAction(redoAction);
+    editMenu->addSeparator();
+    const QList<QAction *> editorActions = topologyWindow->editMenuActions();
+    for (QAction *action : editorActions) {
+        if (action)
+            editMenu->addAction(action);
+        else
+            editMenu->addSeparator();
+    }
     undoActions = new QActionGroup(this);
     undoActions->setExclusive(false);
     undoActions->addAction(undoAction);

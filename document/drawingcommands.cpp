@@ -57,6 +57,42 @@ void InsertLinkCommand::undo()
     onScene = false;
 }
 
+PasteItemsCommand::PasteItemsCommand(NetworkDocument &document, const DrawingItems &items)
+    : QUndoCommand(QStringLiteral("粘贴 %1 个对象").arg(items.nodes.size() + items.links.size()))
+    , document(document)
+    , items(items)
+    , idsBefore(document.nodeIds())
+{}
+
+PasteItemsCommand::~PasteItemsCommand()
+{
+    if (onScene)
+        return;
+    qDeleteAll(items.links);
+    qDeleteAll(items.nodes);
+}
+
+void PasteItemsCommand::redo()
+{
+    for (DiagramItem *node : qAsConst(items.nodes))
+        document.putNode(node, -1);
+    for (Arrow *link : qAsConst(items.links))
+        document.putLink(link, NetworkDocument::LinkPlace());
+    document.renumberNodeIds();
+    onScene = true;
+}
+
+void PasteItemsCommand::undo()
+{
+    // Links first: a node leaves the scene only without links.
+    for (int i = items.links.size() - 1; i >= 0; --i)
+        document.takeLink(items.links.at(i));
+    for (int i = items.nodes.size() - 1; i >= 0; --i)
+        document.takeNode(items.nodes.at(i));
+    document.restoreNodeIds(idsBefore);
+    onScene = false;
+}
+
 namespace {
 // The links given and those of the nodes, each once, in that order.
 QList<Arrow *> linksGoingWith(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links)

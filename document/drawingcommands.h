@@ -42,6 +42,24 @@ private:
     bool onScene = false;
 };
 
+// Copies of nodes and the links between them, in one step: the nodes go to
+// the end of the document's list, the links to the end of theirs.
+class PasteItemsCommand : public QUndoCommand
+{
+public:
+    PasteItemsCommand(NetworkDocument &document, const DrawingItems &items);
+    ~PasteItemsCommand() override;
+
+    void redo() override;
+    void undo() override;
+
+private:
+    NetworkDocument &document;
+    DrawingItems items;
+    NetworkDocument::NodeIds idsBefore;
+    bool onScene = false;
+};
+
 // Nodes with every link they have, and further links, in one step. The editor
 // refuses to delete what a stored data path uses; a path that goes anyway
 // (the lists' editor drops it as its node leaves) comes back on undo.

@@ -22,6 +22,41 @@ void MoveNodesCommand::undo()
         move.node->setPos(move.from);
 }
 
+NudgeNodesCommand::NudgeNodesCommand(const QList<DiagramItem *> &nodes, const QPointF &offset)
+    : QUndoCommand(QStringLiteral("移动节点"))
+    , nodes(nodes)
+    , offset(offset)
+{}
+
+void NudgeNodesCommand::redo()
+{
+    for (DiagramItem *node : qAsConst(nodes))
+        node->moveBy(offset.x(), offset.y());
+}
+
+void NudgeNodesCommand::undo()
+{
+    for (DiagramItem *node : qAsConst(nodes))
+        node->moveBy(-offset.x(), -offset.y());
+}
+
+int NudgeNodesCommand::id() const
+{
+    return 1;
+}
+
+bool NudgeNodesCommand::mergeWith(const QUndoCommand *other)
+{
+    // The stack asks only of the command on its top, after `other` is done.
+    const auto *next = static_cast<const NudgeNodesCommand *>(other);
+    if (next->nodes != nodes)
+        return false;
+    offset += next->offset;
+    // Back where they started: no step at all.
+    setObsolete(offset.isNull());
+    return true;
+}
+
 RestackNodeCommand::RestackNodeCommand(DiagramItem *node, qreal zValue)
     : QUndoCommand(QStringLiteral("调整层次"))
     , node(node)

@@ -23,6 +23,23 @@ private:
     QList<NodeMove> moves;
 };
 
+// Nodes moved by the arrow keys; the presses that follow one another for the
+// same nodes merge into one step.
+class NudgeNodesCommand : public QUndoCommand
+{
+public:
+    NudgeNodesCommand(const QList<DiagramItem *> &nodes, const QPointF &offset);
+
+    void redo() override;
+    void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    QList<DiagramItem *> nodes;
+    QPointF offset;
+};
+
 class RestackNodeCommand : public QUndoCommand
 {
 public:

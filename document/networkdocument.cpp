@@ -55,6 +55,12 @@ void NetworkDocument::insertLink(Arrow *link)
     stack.push(new InsertLinkCommand(*this, link));
 }
 
+void NetworkDocument::pasteItems(const DrawingItems &items)
+{
+    if (!items.nodes.isEmpty())
+        stack.push(new PasteItemsCommand(*this, items));
+}
+
 void NetworkDocument::deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links)
 {
     if (nodes.isEmpty() && links.isEmpty())
@@ -66,6 +72,12 @@ void NetworkDocument::moveNodes(const QList<NodeMove> &moves)
 {
     if (!moves.isEmpty())
         stack.push(new MoveNodesCommand(moves));
+}
+
+void NetworkDocument::nudgeNodes(const QList<DiagramItem *> &nodes, const QPointF &offset)
+{
+    if (!nodes.isEmpty() && !offset.isNull())
+        stack.push(new NudgeNodesCommand(nodes, offset));
 }
 
 void NetworkDocument::restackNode(DiagramItem *node, qreal zValue)

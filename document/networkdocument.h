@@ -47,8 +47,10 @@ public:
 
     void insertNode(DiagramItem *node) override;
     void insertLink(Arrow *link) override;
+    void pasteItems(const DrawingItems &items) override;
     void deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links) override;
     void moveNodes(const QList<NodeMove> &moves) override;
+    void nudgeNodes(const QList<DiagramItem *> &nodes, const QPointF &offset) override;
     void restackNode(DiagramItem *node, qreal zValue) override;
     // A confirmation that changes nothing is no step; it still tells that the
     // drawing was edited, as every confirmation does.

@@ -200,19 +200,19 @@ bool ProjectWorkflow::mayLoseLinks(QWidget *dialogParent, const ProjectData &pro
     return Prompts::askYesNo(question);
 }
 
-void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
+bool ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
 {
     if (hooks.mayChangeEditor && !hooks.mayChangeEditor())
-        return;
+        return false;
     const QString path
         = askProjectPath(dialogParent, FileDialogRequest::OpenFile, QStringLiteral("打开工程"));
     if (path.isEmpty())
-        return;
+        return false;
     const QString nothingLoaded = QStringLiteral("工程文件无法读取，未加载任何内容：%1").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Prompts::warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded, file.errorString());
-        return;
+        return false;
     }
     QDataStream in(&file);
     setUpProjectStream(in);
@@ -223,7 +223,7 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
     // damaged file can be shown, and the drawing stays as it is.
     if (damaged && project.nodes.isEmpty()) {
         Prompts::warn(dialogParent, QStringLiteral("打开工程"), nothingLoaded);
-        return;
+        return false;
     }
     load(project);
     currentPath = path;
@@ -231,6 +231,7 @@ void ProjectWorkflow::handleActionOpenProject(QWidget *dialogParent)
         Prompts::warn(dialogParent,
                       QStringLiteral("打开工程"),
                       QStringLiteral("工程文件已损坏，部分内容未能读取：%1").arg(path));
+    return true;
 }
 
 // The virtual links refer to the nodes the rebuild deletes: their dialogs close

@@ -35,7 +35,9 @@ public:
     // `dialogParent` parents the dialogs and boxes.
     // True when the project has been written (the document is then clean).
     bool handleActionSaveProject(QWidget *dialogParent);
-    void handleActionOpenProject(QWidget *dialogParent);
+    // True when a project was loaded (a damaged one too, as far as it could
+    // be read).
+    bool handleActionOpenProject(QWidget *dialogParent);
     // Empties the drawing, the virtual links and the flows; the document is
     // then no project file's.
     void newProject();

@@ -3,9 +3,8 @@
 #include "chosenfile.h"
 #include "planmodel.h"
 #include "prompts.h"
+#include "savepath.h"
 #include "schedule/schedulefiles.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -34,29 +33,12 @@ int schedulesOf(const PlanModel &model, vivivu::PortSchedules &schedules, std::s
 
 QString exportSchedules(const PlanModel &model, QWidget *parent)
 {
-    QString filter = JsonFilter;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::SaveFile;
-    request.parent = parent;
-    request.caption = Title;
-    request.filter = JsonFilter + QStringLiteral(";;") + CsvFilter;
-    request.selectedFilter = &filter;
-    QString path = Prompts::askPath(request);
+    const QString path
+        = askSavePath(parent,
+                      Title,
+                      {{JsonFilter, QStringLiteral(".json")}, {CsvFilter, QStringLiteral(".csv")}});
     if (path.isEmpty())
         return {};
-    if (!vivivu::scheduleFormatOf(path.toStdString())) {
-        path += filter == CsvFilter ? QStringLiteral(".csv") : QStringLiteral(".json");
-        // The dialog asked about the name as typed, not about the completed one.
-        if (QFileInfo::exists(path)) {
-            MessageRequest question;
-            question.icon = QMessageBox::Question;
-            question.parent = parent;
-            question.title = Title;
-            question.text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(path);
-            if (!Prompts::askYesNo(question))
-                return {};
-        }
-    }
     vivivu::PortSchedules schedules;
     std::string reason;
     if (schedulesOf(model, schedules, reason) != 0) {

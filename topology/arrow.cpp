@@ -7,6 +7,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ Arrow::EdgeCrossing Arrow::edgeCrossing(const DiagramItem *node, const QLineF &l
     return crossing;
 }
 
-QRect Arrow::portLabelBox(const EdgeCrossing &crossing, const QString &text) const
+QRect Arrow::portLabelBox(const EdgeCrossing &crossing, const QString &text, int nameHeight) const
 {
     const int width = QFontMetrics(myLabelFont).horizontalAdvance(text);
     const int height = myLabelHeight;
@@ -118,6 +119,8 @@ QRect Arrow::portLabelBox(const EdgeCrossing &crossing, const QString &text) con
         return QRect(int(x), int(y - height), width, height);
     case 4: // below the point, to its left
         return QRect(int(x - width), int(y), width, height);
+    case 3: // to the point's right, under the node's name
+        return QRect(int(x), int(y) + nameHeight, width, height);
     default: // below the point, to its right
         return QRect(int(x), int(y), width, height);
     }
@@ -134,8 +137,8 @@ Arrow::PortLabels Arrow::portLabels() const
     if (src.edge == 0 || dst.edge == 0)
         return labels;
     labels.shown = true;
-    labels.srcBox = portLabelBox(src, srcPort);
-    labels.dstBox = portLabelBox(dst, dstPort);
+    labels.srcBox = portLabelBox(src, srcPort, myStartNode->labelHeight());
+    labels.dstBox = portLabelBox(dst, dstPort, myEndNode->labelHeight());
     return labels;
 }
 
@@ -148,7 +151,13 @@ QRectF Arrow::boundingRect() const
 
 QPainterPath Arrow::shape() const
 {
-    return QGraphicsLineItem::shape();
+    // A band wider than the stroke, so that a link is easy to pick.
+    QPainterPath path;
+    path.moveTo(line().p1());
+    path.lineTo(line().p2());
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * PickDistance);
+    return stroker.createStroke(path);
 }
 
 bool Arrow::isDrawable(const QLineF &line) const
@@ -157,7 +166,7 @@ bool Arrow::isDrawable(const QLineF &line) const
         return false;
     // The rectangles first: testing the icon shapes maps a whole mask outline.
     if (myStartNode->sceneBoundingRect().intersects(myEndNode->sceneBoundingRect())
-        && myStartNode->collidesWithItem(myEndNode))
+        && myStartNode->iconOverlaps(myEndNode))
         return false;
     return !qFuzzyIsNull(line.length());
 }

@@ -22,6 +22,8 @@ class Arrow : public QGraphicsLineItem
 {
 public:
     enum { Type = UserType + 4 };
+    // The pointer picks the link this far from its centre line.
+    static constexpr qreal PickDistance = 8;
 
     // Where the centre line leaves a node: the edge of the icon rectangle it
     // crosses (1 top, 2 right, 3 bottom, 4 left; 0 none) and the point.
@@ -77,7 +79,9 @@ public:
     // Where `line` leaves the icon rectangle of `node`, in this link's
     // coordinates.
     EdgeCrossing edgeCrossing(const DiagramItem *node, const QLineF &line) const;
-    QRect portLabelBox(const EdgeCrossing &crossing, const QString &text) const;
+    // The label of a port, beside where the line leaves the node; one that
+    // leaves downwards goes under the node's name (`nameHeight` high).
+    QRect portLabelBox(const EdgeCrossing &crossing, const QString &text, int nameHeight) const;
     PortLabels portLabels() const;
 
     QRectF boundingRect() const override;

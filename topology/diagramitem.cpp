@@ -3,10 +3,14 @@
 #include "arrow.h"
 #include "diagramscene.h"
 
+#include <QBitmap>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 
 namespace {
 QPixmap iconFor(DiagramItem::DiagramType diagramType)
@@ -99,6 +103,32 @@ QRectF DiagramItem::boundingRect() const
     return QRectF(-0.5, -0.5, size.width() + 1, size.height() + 1 + myLabelHeight);
 }
 
+QPainterPath DiagramItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+QPainterPath DiagramItem::iconShape() const
+{
+    // One outline per icon, made once: links ask for it while painting.
+    static QHash<qint64, QPainterPath> outlines;
+    const QPixmap icon = pixmap();
+    auto it = outlines.find(icon.cacheKey());
+    if (it == outlines.end()) {
+        QPainterPath outline;
+        outline.addRegion(QRegion(icon.mask()));
+        it = outlines.insert(icon.cacheKey(), outline.simplified());
+    }
+    return it.value().translated(offset());
+}
+
+bool DiagramItem::iconOverlaps(const DiagramItem *other) const
+{
+    return mapToScene(iconShape()).intersects(other->mapToScene(other->iconShape()));
+}
+
 void DiagramItem::paint(QPainter *painter,
                         const QStyleOptionGraphicsItem * /*option*/,
                         QWidget * /*widget*/)
@@ -108,7 +138,6 @@ void DiagramItem::paint(QPainter *painter,
         itemRect.left(), itemRect.top(), itemRect.width(), itemRect.height() - myLabelHeight);
     const QRect labelStrip(itemRect.left(), iconArea.bottom() + 1, itemRect.width(), myLabelHeight);
 
-    // The icon keeps its own pixels: the hit shape is its mask at the origin.
     painter->drawPixmap(offset(), pixmap());
 
     if (myFailureMark != FailureMark::None) {
@@ -152,10 +181,12 @@ QVariant DiagramItem::itemChange(GraphicsItemChange change, const QVariant &valu
         for (Arrow *arrow : qAsConst(arrowList))
             arrow->updatePosition();
     }
-    // Restacking renumbers the nodes and so changes what is planned.
     if (auto *diagramScene = qobject_cast<DiagramScene *>(scene())) {
+        // Restacking renumbers the nodes and so changes what is planned.
         if (change == ItemZValueHasChanged)
             diagramScene->noteDrawingEdited();
+        if (change == ItemPositionHasChanged)
+            diagramScene->scheduleSceneRectFit();
     }
     return QGraphicsPixmapItem::itemChange(change, value);
 }

@@ -64,6 +64,13 @@ public:
     void setFailureMark(FailureMark mark, const QString &toolTip = QString());
 
     QRectF boundingRect() const override;
+    // What the pointer picks: the whole icon, transparent pixels too, and the
+    // name under it.
+    QPainterPath shape() const override;
+    // The icon's opaque pixels in item coordinates; two nodes overlap where
+    // these do.
+    QPainterPath iconShape() const;
+    bool iconOverlaps(const DiagramItem *other) const;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override { return Type; }
 

@@ -7,6 +7,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,13 +19,19 @@ QHash<QString, DiagramItem *> &nodeDirectory()
 }
 
 const qreal LinkStackingValue = -1000;
+
+const QRectF LeastSceneRect(0, 0, 5000, 5000);
+// Room beyond the outermost items.
+constexpr qreal SceneMargin = 200;
 } // namespace
 
 DiagramScene::DiagramScene(QMenu *itemMenu, QMenu *linkMenu, QObject *parent)
     : QGraphicsScene(parent)
     , myItemMenu(itemMenu)
     , myLinkMenu(linkMenu)
-{}
+{
+    setSceneRect(LeastSceneRect);
+}
 
 DiagramScene::~DiagramScene()
 {
@@ -161,10 +168,30 @@ void DiagramScene::noteDrawingEdited()
     emit drawingEdited();
 }
 
+void DiagramScene::scheduleSceneRectFit()
+{
+    if (sceneRectFitPending)
+        return;
+    sceneRectFitPending = true;
+    QTimer::singleShot(0, this, &DiagramScene::fitSceneRectToItems);
+}
+
+void DiagramScene::fitSceneRectToItems()
+{
+    sceneRectFitPending = false;
+    QRectF wanted = LeastSceneRect;
+    const QRectF itemsRect = itemsBoundingRect();
+    if (!itemsRect.isNull())
+        wanted |= itemsRect.adjusted(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
+    if (wanted != sceneRect())
+        setSceneRect(wanted);
+}
+
 void DiagramScene::putNode(DiagramItem *node)
 {
     noteDrawingEdited();
     addItem(node);
+    scheduleSceneRectFit();
 }
 
 void DiagramScene::takeNode(DiagramItem *node)
@@ -173,6 +200,7 @@ void DiagramScene::takeNode(DiagramItem *node)
     emit nodeAboutToBeDeleted(node);
     forgetName(node);
     removeItem(node);
+    scheduleSceneRectFit();
     dragged.erase(std::remove_if(dragged.begin(),
                                  dragged.end(),
                                  [node](const NodeMove &move) { return move.node == node; }),
@@ -221,6 +249,7 @@ DrawingItems DiagramScene::buildByProjectFile(QList<FileNodeInfo> nodes,
         built.nodes.append(node);
         emit itemInserted(node);
     }
+    scheduleSceneRectFit();
 
     const QHash<QString, DiagramItem *> &directory = nodeDirectory();
     for (const FileArrowInfo &record : qAsConst(arrows)) {
@@ -335,6 +364,21 @@ void DiagramScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent)
     dragged.clear();
     if (myDocument)
         myDocument->moveNodes(moves);
+}
+
+void DiagramScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *mouseEvent)
+{
+    QGraphicsScene::mouseDoubleClickEvent(mouseEvent);
+    if (myMode != MoveItem || mouseEvent->button() != Qt::LeftButton)
+        return;
+    const QList<QGraphicsItem *> hits
+        = items(mouseEvent->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *item : hits) {
+        if (item->type() == DiagramItem::Type || item->type() == Arrow::Type) {
+            emit itemDoubleClicked(item);
+            return;
+        }
+    }
 }
 
 DiagramItem *DiagramScene::createNode(DiagramItem::DiagramType type)

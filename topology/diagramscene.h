@@ -100,6 +100,12 @@ public:
     // The marks shown; empty when none are.
     const FailureMarks &failureMarks() const { return shownMarks; }
 
+    // The scene rectangle holds 0..5000 in both directions and every item
+    // with a margin, so that items anywhere can be scrolled to; it follows
+    // them once control is back in the event loop after they moved, came or
+    // went.
+    void scheduleSceneRectFit();
+
     // New items with the scene's font, colours and menus, not yet on it.
     DiagramItem *createNode(DiagramItem::DiagramType type);
     Arrow *createLink(DiagramItem *startNode, DiagramItem *endNode);
@@ -132,11 +138,14 @@ signals:
     // undo).
     void nodeRenamed(DiagramItem *node, const QString &oldName);
     void drawingEdited();
+    // A double click of the pointer on a node or a link.
+    void itemDoubleClicked(QGraphicsItem *item);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *mouseEvent) override;
 
 private:
     // "h" (hosts) or "sw" (switches) and the least number from 1 that no node
@@ -147,6 +156,7 @@ private:
     DiagramItem *nodeAt(const QPointF &point) const;
     void removeAllItems();
     void forgetName(DiagramItem *node);
+    void fitSceneRectToItems();
 
     DiagramItem::DiagramType myItemType = DiagramItem::Host;
     QMenu *myItemMenu;
@@ -162,4 +172,5 @@ private:
     // The selected nodes where a press of the pointer found them.
     QList<NodeMove> dragged;
     FailureMarks shownMarks;
+    bool sceneRectFitPending = false;
 };

@@ -40,11 +40,16 @@ public:
     // takes it over.
     virtual void insertNode(DiagramItem *node) = 0;
     virtual void insertLink(Arrow *link) = 0;
+    // Nodes and links the scene made for a paste, not yet on it, in one step.
+    virtual void pasteItems(const DrawingItems &items) = 0;
     // The nodes with their links, and the links, in one step.
     virtual void deleteItems(const QList<DiagramItem *> &nodes, const QList<Arrow *> &links) = 0;
     // Nodes the pointer has already dragged there: the document records the
     // moves.
     virtual void moveNodes(const QList<NodeMove> &moves) = 0;
+    // Moves the nodes by `offset`; nudges of the same nodes one after the
+    // other are one step.
+    virtual void nudgeNodes(const QList<DiagramItem *> &nodes, const QPointF &offset) = 0;
     virtual void restackNode(DiagramItem *node, qreal zValue) = 0;
     // A dialog's confirmation: a node's new name reaches the ends of its links
     // and the flows.

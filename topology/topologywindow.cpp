@@ -1,8 +1,10 @@
 #include "topologywindow.h"
 
 #include "arrow.h"
+#include "drawingclipboard.h"
 #include "edititemwindow.h"
 #include "editlinewindow.h"
+#include "nodefinder.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -13,8 +15,11 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -43,15 +48,19 @@ TopologyWindow::TopologyWindow(QWidget *parent)
     createMenus();
 
     scene = new DiagramScene(itemMenu, linkMenu, this);
-    scene->setSceneRect(QRectF(0, 0, 5000, 5000));
     connect(scene, &DiagramScene::itemInserted, this, &TopologyWindow::itemInserted);
+    connect(scene, &DiagramScene::itemDoubleClicked, this, &TopologyWindow::editDoubleClicked);
+
+    graphicsView = new DrawingView(scene);
+    connect(graphicsView, &DrawingView::nudgeRequested, this, &TopologyWindow::nudgeSelection);
+    connect(graphicsView, &DrawingView::zoomChanged, this, &TopologyWindow::showZoom);
+    clipboard = new DrawingClipboard(*scene, *graphicsView, this);
 
     createToolbars();
 
     fontSizeCombo->setCurrentIndex(1);
     handleFontChange();
 
-    graphicsView = new QGraphicsView(scene);
     setSceneMode(scene->mode());
 
     auto *layout = new QHBoxLayout;
@@ -80,6 +89,16 @@ void TopologyWindow::revealNode(DiagramItem *node)
         = graphicsView->mapToScene(graphicsView->viewport()->rect()).boundingRect();
     if (!visible.contains(node->sceneBoundingRect()))
         graphicsView->centerOn(node);
+}
+
+void TopologyWindow::showWholeDrawing()
+{
+    graphicsView->showAllItems(100);
+}
+
+QList<QAction *> TopologyWindow::editMenuActions() const
+{
+    return {cutAction, copyAction, pasteAction, selectAllAction, nullptr, findAction, fitAction};
 }
 
 void TopologyWindow::updateGraphics()
@@ -181,10 +200,12 @@ void TopologyWindow::stackSelection(bool toFront)
     if (selectedItem->type() != DiagramItem::Type)
         return;
 
+    auto *selectedNode = static_cast<DiagramItem *>(selectedItem);
     qreal zValue = 0;
-    const QList<QGraphicsItem *> overlapItems = selectedItem->collidingItems();
-    for (const QGraphicsItem *item : overlapItems) {
-        if (item->type() != DiagramItem::Type)
+    const QList<QGraphicsItem *> nearItems = scene->items(selectedNode->sceneBoundingRect());
+    for (const QGraphicsItem *item : nearItems) {
+        if (item == selectedNode || item->type() != DiagramItem::Type
+            || !selectedNode->iconOverlaps(static_cast<const DiagramItem *>(item)))
             continue;
         if (toFront && item->zValue() >= zValue)
             zValue = item->zValue() + 0.1;
@@ -192,7 +213,7 @@ void TopologyWindow::stackSelection(bool toFront)
             zValue = item->zValue() - 0.1;
     }
     if (DrawingDocument *document = scene->document())
-        document->restackNode(static_cast<DiagramItem *>(selectedItem), zValue);
+        document->restackNode(selectedNode, zValue);
 }
 
 void TopologyWindow::editItem()
@@ -254,6 +275,40 @@ void TopologyWindow::editSelection()
         editLine();
 }
 
+void TopologyWindow::editDoubleClicked(QGraphicsItem *item)
+{
+    scene->clearSelection();
+    item->setSelected(true);
+    editSelection();
+}
+
+void TopologyWindow::nudgeSelection(const QPointF &offset)
+{
+    QList<DiagramItem *> nodes;
+    const QList<DiagramItem *> all = scene->stackingOrder().nodes;
+    for (DiagramItem *node : all) {
+        if (node->isSelected())
+            nodes.append(node);
+    }
+    if (DrawingDocument *document = scene->document())
+        document->nudgeNodes(nodes, offset);
+}
+
+void TopologyWindow::selectAll()
+{
+    const QList<QGraphicsItem *> all = scene->items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == DiagramItem::Type || item->type() == Arrow::Type)
+            item->setSelected(true);
+    }
+}
+
+void TopologyWindow::showZoom(int percent)
+{
+    const QSignalBlocker quiet(sceneScaleCombo);
+    sceneScaleCombo->setEditText(QString::number(percent) + QLatin1Char('%'));
+}
+
 void TopologyWindow::currentFontChanged(const QFont & /*font*/)
 {
     handleFontChange();
@@ -279,11 +334,12 @@ void TopologyWindow::handleFontChange()
 
 void TopologyWindow::sceneScaleChanged(const QString &scale)
 {
-    const double newScale = scale.left(scale.indexOf(QLatin1Char('%'))).toDouble() / 100.0;
-    const QTransform oldMatrix = graphicsView->transform();
-    graphicsView->resetTransform();
-    graphicsView->translate(oldMatrix.dx(), oldMatrix.dy());
-    graphicsView->scale(newScale, newScale);
+    bool isNumber = false;
+    const int percent = QString(scale).remove(QLatin1Char('%')).trimmed().toInt(&isNumber);
+    if (isNumber)
+        graphicsView->setZoom(percent);
+    // A value beyond the range shows the zoom it was held to.
+    showZoom(graphicsView->zoom());
 }
 
 void TopologyWindow::textColorChanged()
@@ -328,7 +384,8 @@ void TopologyWindow::createActions()
 
     toFrontAction
         = makeAction(QStringLiteral(":/images/bringtofront.png"), QStringLiteral("置于顶层"), this);
-    toFrontAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    // Ctrl+F finds a node.
+    toFrontAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     toFrontAction->setStatusTip(QStringLiteral("将拓扑节点置于顶层"));
     connect(toFrontAction, &QAction::triggered, this, &TopologyWindow::bringToFront);
 
@@ -355,10 +412,47 @@ void TopologyWindow::createActions()
     underlineAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
     connect(underlineAction, &QAction::triggered, this, &TopologyWindow::handleFontChange);
 
+    cutAction = makeAction(QString(), QStringLiteral("剪切"), this);
+    cutAction->setShortcut(QKeySequence::Cut);
+    connect(
+        cutAction, &QAction::triggered, this, [this] { clipboard->cut([this] { deleteItem(); }); });
+    copyAction = makeAction(QString(), QStringLiteral("复制"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    connect(copyAction, &QAction::triggered, this, [this] { clipboard->copy(); });
+    pasteAction = makeAction(QString(), QStringLiteral("粘贴"), this);
+    pasteAction->setShortcut(QKeySequence::Paste);
+    connect(pasteAction, &QAction::triggered, this, [this] { clipboard->paste(); });
+    selectAllAction = makeAction(QString(), QStringLiteral("全选"), this);
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    connect(selectAllAction, &QAction::triggered, this, &TopologyWindow::selectAll);
+
+    // Anywhere in the main window: finding a node is what Ctrl+F means there.
+    findAction = new QAction(QStringLiteral("查找节点"), this);
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    findAction->setStatusTip(QStringLiteral("按名称查找节点"));
+    connect(findAction, &QAction::triggered, this, [this] { nodeFinder->open(); });
+
+    fitAction
+        = makeAction(QStringLiteral(":/images/fitwindow.png"), QStringLiteral("适应窗口"), this);
+    fitAction->setStatusTip(QStringLiteral("显示整个拓扑"));
+    connect(fitAction, &QAction::triggered, this, [this] {
+        graphicsView->showAllItems(DrawingView::MaximumZoom);
+    });
+
     // The window's shortcuts reach it through its children (the view has the
     // focus), not only through the tool bars that show them.
-    addActions(
-        {deleteAction, toFrontAction, sendBackAction, boldAction, italicAction, underlineAction});
+    addActions({deleteAction,
+                toFrontAction,
+                sendBackAction,
+                boldAction,
+                italicAction,
+                underlineAction,
+                cutAction,
+                copyAction,
+                pasteAction,
+                selectAllAction,
+                findAction});
 }
 
 void TopologyWindow::createToolBox()
@@ -438,12 +532,20 @@ void TopologyWindow::createMenus()
     linkMenu->addAction(deleteAction);
 }
 
+// Two rows, so that at the first start's 800 px the tools of drawing (the
+// pointer, the link tool, the scale box) and of editing are all in sight: the
+// font and colours below them.
 void TopologyWindow::createToolbars()
 {
+    createPointerToolBar();
+
     editToolBar = addToolBar(QStringLiteral("Edit"));
     editToolBar->addAction(deleteAction);
     editToolBar->addAction(toFrontAction);
     editToolBar->addAction(sendBackAction);
+    editToolBar->addAction(fitAction);
+
+    addToolBarBreak();
 
     fontCombo = new QFontComboBox;
     connect(
@@ -487,6 +589,17 @@ void TopologyWindow::createToolbars()
     colorToolBar->addWidget(fontColorToolButton);
     colorToolBar->addWidget(lineColorToolButton);
 
+    addToolBarBreak();
+    findToolBar = addToolBar(QStringLiteral("Find"));
+    nodeFinder = new NodeFinder(*scene, *findToolBar, this);
+    connect(nodeFinder, &NodeFinder::found, this, [this](DiagramItem *node) {
+        graphicsView->centerOn(node);
+    });
+    connect(nodeFinder, &NodeFinder::closed, this, [this] { graphicsView->setFocus(); });
+}
+
+void TopologyWindow::createPointerToolBar()
+{
     auto *pointerButton = new QToolButton;
     pointerButton->setCheckable(true);
     pointerButton->setChecked(true);
@@ -503,15 +616,28 @@ void TopologyWindow::createToolbars()
             this,
             &TopologyWindow::pointerGroupClicked);
 
+    // Five steps to pick, any zoom of the range to type; the box shows the
+    // zoom however it was reached.
     sceneScaleCombo = new QComboBox;
+    sceneScaleCombo->setEditable(true);
+    sceneScaleCombo->setInsertPolicy(QComboBox::NoInsert);
     sceneScaleCombo->addItems({QStringLiteral("50%"),
                                QStringLiteral("75%"),
                                QStringLiteral("100%"),
                                QStringLiteral("125%"),
                                QStringLiteral("150%")});
     sceneScaleCombo->setCurrentIndex(2);
-    connect(
-        sceneScaleCombo, &QComboBox::currentTextChanged, this, &TopologyWindow::sceneScaleChanged);
+    sceneScaleCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{1,3}%?")), sceneScaleCombo));
+    // A picked step, or a typed value once it ends with its per cent sign
+    // or is entered.
+    connect(sceneScaleCombo, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (text.endsWith(QLatin1Char('%')))
+            sceneScaleChanged(text);
+    });
+    connect(sceneScaleCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        sceneScaleChanged(sceneScaleCombo->currentText());
+    });
 
     pointerToolbar = addToolBar(QStringLiteral("Pointer type"));
     pointerToolbar->addWidget(pointerButton);

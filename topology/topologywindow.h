@@ -10,11 +10,14 @@
 
 #include "diagramitem.h"
 #include "diagramscene.h"
+#include "drawingview.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+class DrawingClipboard;
 class EditItemWindow;
+class NodeFinder;
 class EditLineWindow;
 class QAbstractButton;
 class QAction;
@@ -35,11 +38,18 @@ public:
     explicit TopologyWindow(QWidget *parent = nullptr);
     ~TopologyWindow() override;
 
-    QGraphicsView *view() const { return graphicsView; }
+    DrawingView *view() const { return graphicsView; }
 
     // Scrolls the view to the node when it is not wholly in sight, centring
     // it; a null node or one of another scene leaves the view as it is.
     void revealNode(DiagramItem *node);
+    // Brings the whole drawing into sight, zoomed down only where it does
+    // not fit at 100 %: what a drawing just opened shows.
+    void showWholeDrawing();
+
+    // The editor's entries of the main window's 编辑 menu, in its order; a
+    // null entry stands for a separator.
+    QList<QAction *> editMenuActions() const;
 
 public slots:
     DiagramScene *getScence() const { return scene; }
@@ -72,6 +82,7 @@ private:
     void createToolBox();
     void createMenus();
     void createToolbars();
+    void createPointerToolBar();
     QWidget *createCellWidget(const QString &text, DiagramItem::DiagramType type);
     QWidget *createBackgroundCellWidget(const QString &text, const QString &image);
     QMenu *
@@ -87,9 +98,15 @@ private:
     // Ctrl+E: the node dialog or the link dialog for the first selected item.
     void editSelection();
     void stackSelection(bool toFront);
+    void editDoubleClicked(QGraphicsItem *item);
+    void nudgeSelection(const QPointF &offset);
+    void selectAll();
+    void showZoom(int percent);
 
     DiagramScene *scene = nullptr;
-    QGraphicsView *graphicsView = nullptr;
+    DrawingView *graphicsView = nullptr;
+    DrawingClipboard *clipboard = nullptr;
+    NodeFinder *nodeFinder = nullptr;
     QAction *leaveInsertAction = nullptr;
 
     QAction *deleteAction = nullptr;
@@ -101,6 +118,12 @@ private:
     QAction *editItemAction = nullptr;
     QAction *editLineAction = nullptr;
     QAction *editSelectionAction = nullptr;
+    QAction *cutAction = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *selectAllAction = nullptr;
+    QAction *findAction = nullptr;
+    QAction *fitAction = nullptr;
 
     QMenu *itemMenu = nullptr;
     QMenu *linkMenu = nullptr;
@@ -109,6 +132,7 @@ private:
     QToolBar *fontToolBar = nullptr;
     QToolBar *colorToolBar = nullptr;
     QToolBar *pointerToolbar = nullptr;
+    QToolBar *findToolBar = nullptr;
 
     QComboBox *sceneScaleCombo = nullptr;
     QComboBox *fontSizeCombo = nullptr;

@@ -47,7 +47,7 @@ class TestTopologyItems : public QObject
 {
     Q_OBJECT
 
-    enum Placement { AboveRight, BelowRight, BelowLeft };
+    enum Placement { AboveRight, BelowRight, BelowLeft, BelowName };
 
 private slots:
     void newNode_data()
@@ -180,8 +180,9 @@ private slots:
         QTest::addColumn<QString>("srcPort");
         QTest::newRow("straight up: above the point, to its right")
             << QPointF(100, -200) << QPoint(100, 62) << int(AboveRight) << QPoint(100, -162)
-            << int(BelowRight) << "12";
-        QTest::newRow("straight down") << QPointF(100, 400) << QPoint(100, 138) << int(BelowRight)
+            << int(BelowName) << "12";
+        // Leaving downwards, the label goes under the node's name, not over it.
+        QTest::newRow("straight down") << QPointF(100, 400) << QPoint(100, 138) << int(BelowName)
                                        << QPoint(100, 362) << int(AboveRight) << "12";
         QTest::newRow("to the right") << QPointF(400, 100) << QPoint(144, 100) << int(BelowRight)
                                       << QPoint(356, 100) << int(BelowLeft) << "12";
@@ -215,6 +216,8 @@ private slots:
                 return QRect(point.x(), point.y() - height, width, height);
             case BelowLeft:
                 return QRect(point.x() - width, point.y(), width, height);
+            case BelowName:
+                return QRect(point.x(), point.y() + height, width, height);
             default:
                 return QRect(point, QSize(width, height));
             }

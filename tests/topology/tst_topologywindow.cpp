@@ -467,7 +467,7 @@ private slots:
 
         editor.scene()->clearSelection();
         a->setSelected(true);
-        QTest::keyClick(editor.view(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(editor.view(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(a->zValue(), 0.1);
         QCOMPARE(a->nodeId + b->nodeId + c->nodeId, QStringLiteral("012"));
 
@@ -738,13 +738,15 @@ private slots:
             shortcuts << action->shortcut().toString();
             tips << action->statusTip();
         }
-        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层"}));
-        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+F", "Ctrl+T"}));
-        QCOMPARE(tips, (QStringList{"删除拓扑节点", "将拓扑节点置于顶层", "将拓扑节点置于底层"}));
+        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层", "适应窗口"}));
+        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+Shift+F", "Ctrl+T", ""}));
+        QCOMPARE(tips,
+                 (QStringList{
+                     "删除拓扑节点", "将拓扑节点置于顶层", "将拓扑节点置于底层", "显示整个拓扑"}));
         QStringList bars;
         for (const QToolBar *bar : editor.window.findChildren<QToolBar *>())
             bars << bar->windowTitle();
-        QCOMPARE(bars, (QStringList{"Edit", "Font", "Color", "Pointer type"}));
+        QCOMPARE(bars, (QStringList{"Pointer type", "Edit", "Font", "Color", "Find"}));
         QCOMPARE(editor.window.windowTitle(), QStringLiteral("拓扑构建工具"));
         QCOMPARE(editor.scene()->sceneRect(), QRectF(0, 0, 5000, 5000));
     }
