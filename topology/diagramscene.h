@@ -103,8 +103,9 @@ public:
     // The scene rectangle holds 0..5000 in both directions and every item
     // with a margin, so that items anywhere can be scrolled to; it follows
     // them once control is back in the event loop after they moved, came or
-    // went.
+    // went, or at once.
     void scheduleSceneRectFit();
+    void fitSceneRectToItems();
 
     // New items with the scene's font, colours and menus, not yet on it.
     DiagramItem *createNode(DiagramItem::DiagramType type);
@@ -156,7 +157,6 @@ private:
     DiagramItem *nodeAt(const QPointF &point) const;
     void removeAllItems();
     void forgetName(DiagramItem *node);
-    void fitSceneRectToItems();
 
     DiagramItem::DiagramType myItemType = DiagramItem::Host;
     QMenu *myItemMenu;

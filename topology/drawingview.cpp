@@ -27,6 +27,8 @@ DrawingView::DrawingView(QGraphicsScene *scene, QWidget *parent)
     : QGraphicsView(scene, parent)
 {
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    // What is in the middle stays there when the window is laid out anew.
+    setResizeAnchor(QGraphicsView::AnchorViewCenter);
 }
 
 void DrawingView::setZoom(int percent)

@@ -93,7 +93,14 @@ void TopologyWindow::revealNode(DiagramItem *node)
 
 void TopologyWindow::showWholeDrawing()
 {
-    graphicsView->showAllItems(100);
+    showAllItems(100);
+}
+
+void TopologyWindow::showAllItems(int largestZoom)
+{
+    // Items just placed may stand beyond the scene's rectangle still.
+    scene->fitSceneRectToItems();
+    graphicsView->showAllItems(largestZoom);
 }
 
 QList<QAction *> TopologyWindow::editMenuActions() const
@@ -436,9 +443,8 @@ void TopologyWindow::createActions()
     fitAction
         = makeAction(QStringLiteral(":/images/fitwindow.png"), QStringLiteral("适应窗口"), this);
     fitAction->setStatusTip(QStringLiteral("显示整个拓扑"));
-    connect(fitAction, &QAction::triggered, this, [this] {
-        graphicsView->showAllItems(DrawingView::MaximumZoom);
-    });
+    connect(
+        fitAction, &QAction::triggered, this, [this] { showAllItems(DrawingView::MaximumZoom); });
 
     // The window's shortcuts reach it through its children (the view has the
     // focus), not only through the tool bars that show them.

@@ -102,6 +102,7 @@ private:
     void nudgeSelection(const QPointF &offset);
     void selectAll();
     void showZoom(int percent);
+    void showAllItems(int largestZoom);
 
     DiagramScene *scene = nullptr;
     DrawingView *graphicsView = nullptr;

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <functional>
@@ -126,6 +127,66 @@ private slots:
         // Opening the project left nothing to undo.
         QVERIFY(!editor.undo().isEnabled());
         QVERIFY(!editor.redo().isEnabled());
+        QStringList entries;
+        for (const QAction *action : editor.undo().associatedWidgets().constFirst()->actions())
+            entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(
+            entries,
+            (QStringList{
+                "撤销", "重做", "|", "剪切", "复制", "粘贴", "全选", "|", "查找节点", "适应窗口"}));
+    }
+
+    // The drawing of an opened project is in sight, at no more than 100 %,
+    // wherever its nodes stand: campus has one left of the scene's origin.
+    void openingShowsTheDrawing()
+    {
+        Editor editor;
+        editor.window.resize(1400, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+        const QGraphicsView &view = *editor.topology().view();
+        const auto visible = [&view] {
+            return view.mapToScene(view.viewport()->rect()).boundingRect();
+        };
+        const QList<DiagramItem *> nodes = nodesOf(&editor.scene());
+        QVERIFY(std::any_of(nodes.cbegin(), nodes.cend(), [](const DiagramItem *node) {
+            return node->pos().x() < 0;
+        }));
+        for (const DiagramItem *node : nodes)
+            QVERIFY2(visible().intersects(node->sceneBoundingRect()), qPrintable(node->nodeName));
+        QVERIFY(view.transform().m11() <= 1.0);
+        QVERIFY(editor.scene().sceneRect().contains(editor.scene().itemsBoundingRect()));
+
+        // Moved far beyond the scene's first rectangle, a node can still be
+        // scrolled to, and 适应窗口 brings everything back.
+        nodes.at(0)->setPos(5200, -900);
+        QTRY_VERIFY(editor.scene().sceneRect().contains(nodes.at(0)->sceneBoundingRect()));
+        findAction(editor.window, QStringLiteral("适应窗口"))->trigger();
+        for (const DiagramItem *node : nodes)
+            QVERIFY2(visible().intersects(node->sceneBoundingRect()), qPrintable(node->nodeName));
+    }
+
+    // At the first start's size the tools of drawing stay out of the tool
+    // bar's overflow.
+    void drawingToolsInSightAt800()
+    {
+        Editor editor;
+        editor.window.resize(800, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+        QToolBar *pointerBar = nullptr;
+        for (QToolBar *bar : editor.topology().findChildren<QToolBar *>()) {
+            if (bar->windowTitle() == QStringLiteral("Pointer type"))
+                pointerBar = bar;
+        }
+        QVERIFY(pointerBar);
+        const QList<QWidget *> tools = pointerBar->findChildren<QWidget *>();
+        int shown = 0;
+        for (QAction *action : pointerBar->actions()) {
+            QWidget *tool = pointerBar->widgetForAction(action);
+            QVERIFY(tool && tool->isVisible());
+            QVERIFY(pointerBar->rect().contains(tool->geometry()));
+            ++shown;
+        }
+        QCOMPARE(shown, 3); // the pointer, the link tool, the scale box
     }
 
     // Each edit is one step, named in the menu: one undo gives back the

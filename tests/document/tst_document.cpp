@@ -3,6 +3,7 @@
 // taken back gives the bytes of before it, and done again those of after it.
 
 #include "arrow.h"
+#include "copieddrawing.h"
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "plan/planningrun.h"
@@ -119,6 +120,21 @@ addHost(Editor &editor, const QString &name, const QPointF &pos, DiagramItem *ne
     return host;
 }
 
+// Copies of the nodes with the links between them pasted through the
+// document, `offset` away.
+DrawingItems pasteCopies(Editor &editor, const QList<DiagramItem *> &nodes, const QPointF &offset)
+{
+    QSet<QString> names;
+    for (const DiagramItem *node : editor.document().nodes())
+        names.insert(node->nodeName);
+    const DrawingItems made = makeCopies(
+        editor.scene(), CopiedDrawing::of(nodes, editor.document().stackingOrder()), names);
+    for (DiagramItem *node : made.nodes)
+        node->moveBy(offset.x(), offset.y());
+    editor.document().pasteItems(made);
+    return made;
+}
+
 // Compares with the recorded file; a missing one is written from `actual`
 // beside the fixtures, to be looked at and committed, and fails the test.
 bool matchesFixture(const QByteArray &actual, const QString &name)
@@ -151,6 +167,9 @@ private slots:
     void gesturesAreSteps();
     void randomEditsUndone_data();
     void randomEditsUndone();
+    void pastedCopiesAreApart();
+    void copyNames_data();
+    void copyNames();
 };
 
 void TestDocument::filesWritten_data()
@@ -241,6 +260,8 @@ enum class Edit {
     DeleteVLines,
     AddFlow,
     DeleteFlows,
+    Paste,
+    Nudge,
 };
 
 // Makes the edit on the opened campus project with the hosts h7 and h8 added,
@@ -328,6 +349,15 @@ void apply(Editor &editor, Edit edit)
     case Edit::DeleteFlows:
         document.deleteFlows({1});
         break;
+    case Edit::Paste:
+        pasteCopies(editor, {s1, h1, h7}, QPointF(20, 20));
+        break;
+    case Edit::Nudge:
+        // Three presses, one step.
+        document.nudgeNodes({s1, h1}, QPointF(1, 0));
+        document.nudgeNodes({s1, h1}, QPointF(0, 10));
+        document.nudgeNodes({s1, h1}, QPointF(1, 0));
+        break;
     }
 }
 } // namespace
@@ -350,6 +380,8 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("virtual links deleted") << int(Edit::DeleteVLines);
     QTest::newRow("flow added") << int(Edit::AddFlow);
     QTest::newRow("flow deleted") << int(Edit::DeleteFlows);
+    QTest::newRow("nodes pasted with their links") << int(Edit::Paste);
+    QTest::newRow("nodes nudged") << int(Edit::Nudge);
 }
 
 void TestDocument::editUndoneAndRedone()
@@ -426,7 +458,7 @@ void randomEdit(Editor &editor, QRandomGenerator &random, int step)
     DiagramItem *other = nodes.at(random.bounded(nodes.size()));
     const VLinkFlowLists &lists = editor.lists;
     const QString number = QString::number(100 + step);
-    switch (random.bounded(12)) {
+    switch (random.bounded(14)) {
     case 0: {
         DiagramItem *added = editor.scene().createNode(random.bounded(2) ? DiagramItem::Host
                                                                          : DiagramItem::Switch);
@@ -494,6 +526,12 @@ void randomEdit(Editor &editor, QRandomGenerator &random, int step)
         if (!lists.flowInfoList().isEmpty())
             document.deleteFlows({random.bounded(lists.flowInfoList().size())});
         break;
+    case 12:
+        pasteCopies(editor, {node, other}, QPointF(random.bounded(40), 20));
+        break;
+    case 13:
+        document.nudgeNodes({node}, QPointF(random.bounded(3) - 1, random.bounded(3) - 1));
+        break;
     }
 }
 } // namespace
@@ -529,6 +567,76 @@ void TestDocument::randomEditsUndone()
         stack.redo();
     QVERIFY(documentBytes(editor, cwd) == end);
     QCOMPARE(boxes.messages().size(), 0);
+}
+
+// Pasted nodes get identifiers and names of their own; only the links between
+// two of them come along; one step takes them all back.
+void TestDocument::pastedCopiesAreApart()
+{
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor editor(CampusProject);
+    DiagramItem *s1 = editor.node(QStringLiteral("s1"));
+    DiagramItem *h1 = editor.node(QStringLiteral("h1"));
+    DiagramItem *h5 = editor.node(QStringLiteral("h5"));
+    QVERIFY(s1->hasLinkTo(h1) && !s1->hasLinkTo(h5) && !h1->hasLinkTo(h5));
+    const QList<DiagramItem *> before = editor.document().nodes();
+    const int linksBefore = editor.document().stackingOrder().links.size();
+    const int vLinesBefore = editor.lists.vLineInfoList().size();
+    const QByteArray bytesBefore = documentBytes(editor, cwd);
+
+    const DrawingItems first = pasteCopies(editor, {s1, h1, h5}, QPointF(20, 20));
+    const DrawingItems second = pasteCopies(editor, {s1, h1, h5}, QPointF(40, 40));
+
+    QStringList names;
+    QStringList ids;
+    for (const DiagramItem *node : editor.document().nodes()) {
+        names << node->nodeName;
+        ids << node->nodeId;
+    }
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+    QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
+    QCOMPARE(first.nodes.at(0)->nodeName, QStringLiteral("s1_2"));
+    QCOMPARE(second.nodes.at(0)->nodeName, QStringLiteral("s1_3"));
+    QCOMPARE(first.nodes.at(0)->pos(), s1->pos() + QPointF(20, 20));
+    QCOMPARE(first.links.size(), 1);
+    const Arrow *copy = first.links.constFirst();
+    QCOMPARE(copy->startNode() == first.nodes.at(0) ? copy->endNode() : copy->startNode(),
+             first.nodes.at(1));
+    QCOMPARE(QStringList({copy->srcNodeName, copy->dstNodeName}).contains(QStringLiteral("h1_2")),
+             true);
+    QCOMPARE(editor.document().stackingOrder().links.size(), linksBefore + 2);
+    QCOMPARE(editor.lists.vLineInfoList().size(), vLinesBefore);
+
+    QUndoStack &stack = editor.document().undoStack();
+    QCOMPARE(stack.undoText(), QStringLiteral("粘贴 4 个对象"));
+    stack.undo();
+    stack.undo();
+    QCOMPARE(editor.document().nodes(), before);
+    QVERIFY(documentBytes(editor, cwd) == bytesBefore);
+    QCOMPARE(boxes.messages().size(), 0);
+}
+
+void TestDocument::copyNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("free name kept") << "sw1" << QStringList{"sw2"} << "sw1";
+    QTest::newRow("first suffix") << "sw1" << QStringList{"sw1"} << "sw1_2";
+    QTest::newRow("next free suffix") << "sw1" << QStringList{"sw1", "sw1_2", "sw1_3"} << "sw1_4";
+    QTest::newRow("a suffix replaced") << "sw1_2" << QStringList{"sw1", "sw1_2"} << "sw1_3";
+    QTest::newRow("a name that ends in digits only") << "h_1" << QStringList{"h_1"} << "h_2";
+}
+
+void TestDocument::copyNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, copy);
+    QSet<QString> names(taken.cbegin(), taken.cend());
+    QCOMPARE(copyName(name, names), copy);
+    QVERIFY(names.contains(copy));
 }
 
 QTEST_MAIN(TestDocument)

@@ -118,6 +118,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("written");
         QTest::newRow("confirm") << "confirm" << true;
+        QTest::newRow("Enter in a field") << "Enter" << true;
         QTest::newRow("cancel") << "cancel" << false;
         QTest::newRow("Esc") << "Esc" << false;
         QTest::newRow("window frame") << "close" << false;
@@ -146,6 +147,8 @@ private slots:
             QTest::mouseClick(button(*dialog, "cancelButton"), Qt::LeftButton);
         else if (how == QLatin1String("Esc"))
             QTest::keyClick(field(*dialog, "lineEdit_mtu"), Qt::Key_Escape);
+        else if (how == QLatin1String("Enter"))
+            QTest::keyClick(field(*dialog, "lineEdit_mtu"), Qt::Key_Return);
         else
             dialog->close();
 
@@ -253,7 +256,8 @@ private slots:
         QSignalSpy update(&dialog, &EditLineWindow::updateGraphics);
         dialog.show();
         field(dialog, "lineEdit_dstPort")->setText(QStringLiteral("7"));
-        QTest::mouseClick(button(dialog, "confirmButton"), Qt::LeftButton);
+        // Enter in a field confirms.
+        QTest::keyClick(field(dialog, "lineEdit_dstPort"), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(update.count(), 1);
         QCOMPARE(net.up->dstPort, QStringLiteral("7"));

@@ -3,15 +3,22 @@
 
 #include "arrow.h"
 #include "diagramscene.h"
+#include "drawingimage.h"
+#include "edititemwindow.h"
+#include "editlinewindow.h"
+#include "guitestsupport.h"
 #include "topologytestsupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDockWidget>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGraphicsView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -21,6 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QWheelEvent>
 
 namespace {
 // Nodes of the gesture tables, by the centres of their icons.
@@ -723,6 +732,308 @@ private slots:
         const QList<QGraphicsItem *> selection = editor.scene()->selectedItems();
         QCOMPARE(selection.size(), 1);
         QVERIFY(selection.constFirst()->contains(selection.constFirst()->mapFromScene(at)));
+    }
+
+    // Ctrl and the wheel zoom in steps, held within 10 % and 400 %; the
+    // scale box shows the zoom however it was reached, and a typed one
+    // counts once entered.
+    void zoom()
+    {
+        ShownEditor editor;
+        DrawingView *view = editor.window.view();
+        auto *scaleBox = lastComboBoxIn(editor.toolBar(QStringLiteral("Pointer type")));
+        const auto wheel = [view](int notches, Qt::KeyboardModifiers modifiers) {
+            const QPoint at(100, 100);
+            QWheelEvent event(at,
+                              view->viewport()->mapToGlobal(at),
+                              QPoint(),
+                              QPoint(0, 120 * notches),
+                              Qt::NoButton,
+                              modifiers,
+                              Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(view->viewport(), &event);
+        };
+        wheel(1, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), 115);
+        QCOMPARE(view->transform().m11(), 1.15);
+        QCOMPARE(scaleBox->currentText(), QStringLiteral("115%"));
+        for (int i = 0; i < 20; ++i)
+            wheel(1, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), 400);
+        for (int i = 0; i < 40; ++i)
+            wheel(-1, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), 10);
+        QCOMPARE(scaleBox->currentText(), QStringLiteral("10%"));
+        // Without Ctrl the wheel scrolls.
+        wheel(-3, Qt::NoModifier);
+        QCOMPARE(view->zoom(), 10);
+
+        scaleBox->lineEdit()->setText(QStringLiteral("250"));
+        QTest::keyClick(scaleBox->lineEdit(), Qt::Key_Return);
+        QCOMPARE(view->zoom(), 250);
+        QCOMPARE(scaleBox->currentText(), QStringLiteral("250%"));
+        scaleBox->lineEdit()->setText(QStringLiteral("999"));
+        QTest::keyClick(scaleBox->lineEdit(), Qt::Key_Return);
+        QCOMPARE(view->zoom(), 400);
+        QCOMPARE(scaleBox->currentText(), QStringLiteral("400%"));
+    }
+
+    // Ctrl+F opens the search box; typing selects and centres the first node
+    // whose name holds the text, Enter the next, round to the first again.
+    void findNode()
+    {
+        ShownEditor editor;
+        const QList<QPair<QString, QPointF>> nodes{{QStringLiteral("core"), A},
+                                                   {QStringLiteral("edge1"), B},
+                                                   {QStringLiteral("h3"), C},
+                                                   {QStringLiteral("EDGE2"), QPointF(4000, 3000)}};
+        QList<DiagramItem *> made;
+        for (const auto &entry : nodes) {
+            made << placeNode(editor.scene(), DiagramItem::Host, entry.second);
+            made.constLast()->nodeName = entry.first;
+        }
+        QToolBar *findBar = editor.toolBar(QStringLiteral("Find"));
+        QVERIFY(!findBar->isVisible());
+        QTest::keyClick(editor.view(), Qt::Key_F, Qt::ControlModifier);
+        auto *box = findBar->findChild<QLineEdit *>();
+        QVERIFY(findBar->isVisible());
+        QTRY_VERIFY(box->hasFocus());
+
+        const auto selectedName = [&editor] {
+            const QList<QGraphicsItem *> selection = editor.scene()->selectedItems();
+            return selection.size() == 1
+                       ? static_cast<DiagramItem *>(selection.constFirst())->nodeName
+                       : QString::number(selection.size());
+        };
+        const auto inSight = [&editor](const DiagramItem *node) {
+            const QGraphicsView *view = editor.view();
+            return view->mapToScene(view->viewport()->rect())
+                .boundingRect()
+                .contains(node->sceneBoundingRect().center());
+        };
+        QTest::keyClicks(box, QStringLiteral("edge"));
+        QCOMPARE(selectedName(), QStringLiteral("edge1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(selectedName(), QStringLiteral("EDGE2"));
+        QVERIFY(inSight(made.at(3)));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(selectedName(), QStringLiteral("edge1"));
+        QVERIFY(inSight(made.at(1)));
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QCOMPARE(selectedName(), QStringLiteral("edge1"));
+        QVERIFY(!box->styleSheet().isEmpty());
+
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!findBar->isVisible());
+        QTRY_VERIFY(editor.view()->hasFocus());
+    }
+
+    // Ctrl+A selects every node and link; a double click opens the dialog of
+    // what it hits.
+    void doubleClickAndSelectAll()
+    {
+        ShownEditor editor;
+        editor.insertNode(DiagramItem::Host, A);
+        editor.insertNode(DiagramItem::Switch, B);
+        editor.drawLink(A, B);
+        editor.scene()->clearSelection();
+        editor.view()->setFocus();
+        QTest::keyClick(editor.view(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(editor.scene()->selectedItems().size(), 3);
+        editor.scene()->clearSelection();
+
+        QTest::mouseDClick(editor.view()->viewport(),
+                           Qt::LeftButton,
+                           Qt::NoModifier,
+                           editor.view()->mapFromScene(A));
+        auto *nodeDialog = editor.window.findChild<EditItemWindow *>();
+        QVERIFY(nodeDialog && nodeDialog->isVisible());
+        nodeDialog->close();
+
+        QTest::mouseDClick(editor.view()->viewport(),
+                           Qt::LeftButton,
+                           Qt::NoModifier,
+                           editor.view()->mapFromScene((A + B) / 2));
+        EditLineWindow *linkDialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<EditLineWindow *>(window))
+                linkDialog = dialog;
+        }
+        QVERIFY(linkDialog && linkDialog->isVisible());
+        linkDialog->close();
+    }
+
+    // The arrow keys move the selected nodes by 1 px, with Shift by 10 px;
+    // a run of presses is one step.
+    void nudges()
+    {
+        ShownEditor editor;
+        DiagramItem *a = editor.insertNode(DiagramItem::Host, A);
+        DiagramItem *b = editor.insertNode(DiagramItem::Host, B);
+        QUndoStack &stack = editor.document.undoStack();
+        const int steps = stack.count();
+        const QPointF aAt = a->pos();
+        const QPointF bAt = b->pos();
+        editor.scene()->clearSelection();
+        a->setSelected(true);
+        b->setSelected(true);
+        editor.view()->setFocus();
+        QTest::keyClick(editor.view(), Qt::Key_Right);
+        QTest::keyClick(editor.view(), Qt::Key_Right);
+        QTest::keyClick(editor.view(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(editor.view(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(a->pos(), aAt + QPointF(-8, 10));
+        QCOMPARE(b->pos(), bAt + QPointF(-8, 10));
+        QCOMPARE(stack.count(), steps + 1);
+        QCOMPARE(stack.undoText(), QStringLiteral("移动节点"));
+        stack.undo();
+        QCOMPARE(a->pos(), aAt);
+        QCOMPARE(b->pos(), bAt);
+    }
+
+    // The pointer picks a link up to 8 px from its line, and a node on its
+    // name and on the transparent corners of its icon.
+    void pickAreas_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("on the link") << (A + B) / 2 << "link";
+        QTest::newRow("7 px beside the link") << (A + B) / 2 + QPointF(0, 7) << "link";
+        QTest::newRow("12 px beside the link") << (A + B) / 2 + QPointF(0, 12) << "nothing";
+        QTest::newRow("the name under the icon") << A + QPointF(0, 47) << "node";
+        QTest::newRow("the icon's transparent corner") << A + QPointF(-43, -37) << "node";
+    }
+
+    void pickAreas()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(QString, picked);
+        ShownEditor editor;
+        editor.insertNode(DiagramItem::Host, A);
+        editor.insertNode(DiagramItem::Host, B);
+        editor.drawLink(A, B);
+        editor.scene()->clearSelection();
+        clickAt(editor.view(), at);
+        const QList<QGraphicsItem *> selection = editor.scene()->selectedItems();
+        const QString found = selection.isEmpty()                             ? "nothing"
+                              : selection.constFirst()->type() == Arrow::Type ? "link"
+                                                                              : "node";
+        QCOMPARE(found, picked);
+    }
+
+    // Ctrl+C and Ctrl+V: the copies of the nodes and of the link between
+    // them, named apart, 20 px on from the last paste while the pointer is
+    // not over the drawing, under it when it is; Ctrl+X takes the nodes.
+    void copyAndPaste()
+    {
+        ShownEditor editor;
+        DiagramItem *a = editor.insertNode(DiagramItem::Host, A);
+        DiagramItem *b = editor.insertNode(DiagramItem::Switch, B);
+        DiagramItem *c = editor.insertNode(DiagramItem::Host, C);
+        editor.drawLink(A, B);
+        editor.drawLink(B, C);
+        QUndoStack &stack = editor.document.undoStack();
+        QCursor::setPos(editor.view()->viewport()->mapToGlobal(QPoint(-50, -50)));
+        editor.scene()->clearSelection();
+        a->setSelected(true);
+        b->setSelected(true);
+        editor.view()->setFocus();
+        QTest::keyClick(editor.view(), Qt::Key_C, Qt::ControlModifier);
+        const int steps = stack.count();
+        QTest::keyClick(editor.view(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor.view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(stack.count(), steps + 2);
+        QCOMPARE(stack.undoText(), QStringLiteral("粘贴 3 个对象"));
+
+        const QList<DiagramItem *> nodes = editor.document.nodes();
+        QCOMPARE(nodes.size(), 7);
+        QStringList names;
+        for (const DiagramItem *node : nodes)
+            names << node->nodeName + QLatin1Char('=') + node->nodeId;
+        QCOMPARE(names,
+                 (QStringList{"h1=0", "sw1=1", "h2=2", "h1_2=3", "sw1_2=4", "h1_3=5", "sw1_3=6"}));
+        QCOMPARE(nodes.at(3)->pos(), a->pos() + QPointF(20, 20));
+        QCOMPARE(nodes.at(5)->pos(), a->pos() + QPointF(40, 40));
+        QCOMPARE(linksOf(editor.scene()).size(), 4);
+        QVERIFY(nodes.at(3)->hasLinkTo(nodes.at(4)));
+        QCOMPARE(nodes.at(4)->arrows().size(), 1);
+        QVERIFY(nodes.at(5)->isSelected() && nodes.at(6)->isSelected() && !a->isSelected());
+
+        // Under the pointer: the copies' middle where it points.
+        const QPointF pointer(1200, 900);
+        editor.view()->centerOn(pointer);
+        QCursor::setPos(
+            editor.view()->viewport()->mapToGlobal(editor.view()->mapFromScene(pointer)));
+        QTest::keyClick(editor.view(), Qt::Key_V, Qt::ControlModifier);
+        QRectF pasted;
+        for (const QGraphicsItem *item : editor.scene()->selectedItems())
+            pasted |= item->sceneBoundingRect();
+        QVERIFY(QLineF(pasted.center(), pointer).length() < 2);
+
+        // Cut and pasted back, a node keeps its name, now free again.
+        editor.scene()->clearSelection();
+        c->setSelected(true);
+        QTest::keyClick(editor.view(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!c->scene());
+        QCursor::setPos(editor.view()->viewport()->mapToGlobal(QPoint(-50, -50)));
+        QTest::keyClick(editor.view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor.document.nodes().constLast()->nodeName, QStringLiteral("h2"));
+    }
+
+    // The picture of the drawing: every item at 100 % on white, in the kind
+    // of the file's extension, the selection neither drawn nor lost.
+    void drawingImages_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("png") << "net.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg, letter case aside") << "net.SVG" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "net.pdf" << QByteArray("%PDF");
+    }
+
+    void drawingImages()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, start);
+        ShownEditor editor;
+        QVERIFY(drawingImage(*editor.scene(), DrawingImageKind::Png).isEmpty());
+        DiagramItem *a = editor.insertNode(DiagramItem::Host, A);
+        editor.insertNode(DiagramItem::Switch, B);
+        editor.drawLink(A, B);
+        editor.scene()->clearSelection();
+        a->setSelected(true);
+
+        TestWorkspace workspace;
+        PromptAnswers answer({workspace.filePath(fileName)});
+        QVERIFY(exportDrawingImage(&editor.window, *editor.scene()));
+        QFile file(workspace.filePath(fileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(start));
+        QVERIFY(a->isSelected());
+        if (start.startsWith("\x89PNG")) {
+            const QImage image = QImage::fromData(bytes);
+            const QRectF items = editor.scene()->itemsBoundingRect();
+            QCOMPARE(image.size(), items.adjusted(-10, -10, 10, 10).toAlignedRect().size());
+            QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+            // No dashed frame of the selection around the first icon.
+            const QPoint corner
+                = (a->sceneBoundingRect().topLeft() - items.topLeft() + QPointF(10, 10)).toPoint();
+            QCOMPARE(image.pixelColor(corner + QPoint(1, 0)), QColor(Qt::white));
+        }
+    }
+
+    // A name without a known extension gets that of the kind chosen.
+    void drawingImageExtension()
+    {
+        ShownEditor editor;
+        editor.insertNode(DiagramItem::Host, A);
+        TestWorkspace workspace;
+        PromptAnswers answer({workspace.filePath(QStringLiteral("net"))});
+        answer.filter = QStringLiteral("SVG 图片 (*.svg)");
+        QVERIFY(exportDrawingImage(&editor.window, *editor.scene()));
+        QVERIFY(QFile::exists(workspace.filePath(QStringLiteral("net.svg"))));
     }
 
     void actions()

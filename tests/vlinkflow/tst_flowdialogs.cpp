@@ -292,6 +292,21 @@ private slots:
         QCOMPARE(flow.dstNodes.at(1).rcvWindowLow, entry.receive.at(2));
         QCOMPARE(flow.dstNodes.at(1).rcvWindowHigh, entry.receive.at(3));
     }
+
+    // Enter in a field confirms, as the button does.
+    void enterConfirms()
+    {
+        FlowFixture fixture;
+        fixture.vLines[0].dataPaths.removeLast();
+        MessageRecorder log;
+        FlowEditorForm editor(fixture.vLines);
+        editor.show();
+        QSignalSpy sent(&editor, &FlowEditorForm::sendFlowInfo);
+        fill(editor, Entry());
+        QTest::keyClick(lineEdit(&editor, "lineEdit_flowPeriod"), Qt::Key_Return);
+        QVERIFY(log.messages().isEmpty());
+        QCOMPARE(sent.count(), 1);
+    }
 };
 
 QTEST_MAIN(TestFlowDialogs)
