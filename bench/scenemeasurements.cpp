@@ -4,6 +4,7 @@
 
 #include "viewmeasurement.h"
 
+#include "copieddrawing.h"
 #include "diagramscene.h"
 #include "filerecords.h"
 #include "gridnetwork.h"
@@ -15,8 +16,12 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QUndoStack>
+
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -163,6 +168,93 @@ double deleteNodes()
         std::fprintf(stderr, "scene-delete: nodes left undeleted\n");
     return ms;
 }
+// 100 of the nodes deleted with their links, as scene-delete deletes them;
+// timed: the undo of that, or the redo after it, until the view has
+// repainted.
+double takeBackDeletion(bool redo)
+{
+    Editor editor;
+    editor.build();
+    editor.repaint();
+    for (int i = 0; i < NodeCount; i += NodeCount / 100)
+        editor.node(i)->setSelected(true);
+    editor.window.deleteItem();
+    editor.repaint();
+    QUndoStack &stack = editor.document.undoStack();
+    if (redo) {
+        stack.undo();
+        editor.repaint();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    if (redo)
+        stack.redo();
+    else
+        stack.undo();
+    editor.repaint();
+    const double ms = elapsedMs(timer);
+    const bool whole = editor.window.getScence()->items().size() == NodeCount + LinkCount;
+    if (whole == redo)
+        std::fprintf(stderr, "undo-delete: the drawing is not what the step left\n");
+    return ms;
+}
+
+// Every node copied and pasted with the links between them (not timed);
+// timed: the undo of the paste until the view has repainted.
+double undoPaste()
+{
+    Editor editor;
+    editor.build();
+    const DrawingItems drawing = editor.document.stackingOrder();
+    QSet<QString> names;
+    for (const DiagramItem *node : drawing.nodes)
+        names.insert(node->nodeName);
+    const DrawingItems copies
+        = makeCopies(*editor.window.getScence(), CopiedDrawing::of(drawing.nodes, drawing), names);
+    for (DiagramItem *node : copies.nodes)
+        node->moveBy(20, 20);
+    editor.document.pasteItems(copies);
+    editor.repaint();
+
+    QElapsedTimer timer;
+    timer.start();
+    editor.document.undoStack().undo();
+    editor.repaint();
+    const double ms = elapsedMs(timer);
+    if (editor.window.getScence()->items().size() != NodeCount + LinkCount)
+        std::fprintf(stderr, "undo-paste: the copies are still there\n");
+    return ms;
+}
+
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Not a time: the megabytes the process grows by while the undo stack takes
+// 10,000 moves of single nodes.
+double movesOnTheStack()
+{
+    Editor editor;
+    editor.build();
+    editor.repaint();
+    const double before = residentMegabytes();
+    for (int i = 0; i < 10000; ++i) {
+        DiagramItem *node = editor.node(i % NodeCount);
+        const NodeMove move{node, node->pos(), node->pos() + QPointF(1, 0)};
+        node->setPos(move.to);
+        editor.document.moveNodes({move});
+    }
+    editor.repaint();
+    if (editor.document.undoStack().count() != 10000)
+        std::fprintf(stderr, "undo-stack-moves: not one step per move\n");
+    return residentMegabytes() - before;
+}
 } // namespace
 
 QVector<ViewMeasurement> sceneMeasurements()
@@ -172,5 +264,15 @@ QVector<ViewMeasurement> sceneMeasurements()
         {QStringLiteral("scene-move-node-1000"), moveNode},
         {QStringLiteral("scene-select-all-1000"), selectAll},
         {QStringLiteral("scene-delete-100-of-1000"), deleteNodes},
+        {QStringLiteral("undo-delete-100-of-1000"),
+         [] {
+             return takeBackDeletion(false);
+         }},
+        {QStringLiteral("redo-delete-100-of-1000"),
+         [] {
+             return takeBackDeletion(true);
+         }},
+        {QStringLiteral("undo-paste-1000"), undoPaste},
+        {QStringLiteral("undo-stack-10000-moves-mb"), movesOnTheStack},
     };
 }
