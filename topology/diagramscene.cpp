@@ -64,6 +64,17 @@ DrawingItems DiagramScene::stackingOrder() const
     return myDocument ? myDocument->stackingOrder() : DrawingItems();
 }
 
+QList<DiagramItem *> DiagramScene::selectedNodes() const
+{
+    QList<DiagramItem *> selected;
+    const QList<DiagramItem *> all = stackingOrder().nodes;
+    for (DiagramItem *node : all) {
+        if (node->isSelected())
+            selected.append(node);
+    }
+    return selected;
+}
+
 void DiagramScene::setLabelFont(const QFont &font)
 {
     myLabelFont = font;

@@ -74,6 +74,8 @@ public:
     // The document's items, bottom of the stacking order first; none without
     // a document.
     DrawingItems stackingOrder() const;
+    // The selected nodes in that order.
+    QList<DiagramItem *> selectedNodes() const;
 
     void setLabelFont(const QFont &font);
     void setTextColor(const QColor &color);

@@ -12,18 +12,6 @@
 namespace {
 constexpr qreal PasteOffset = 20;
 
-QList<DiagramItem *> selectedNodes(const DiagramScene &scene)
-{
-    // In the document's order, so that a copy keeps the order of its nodes.
-    const QList<DiagramItem *> all = scene.stackingOrder().nodes;
-    QList<DiagramItem *> selected;
-    for (DiagramItem *node : all) {
-        if (node->isSelected())
-            selected.append(node);
-    }
-    return selected;
-}
-
 QSet<QString> nodeNames(const DiagramScene &scene)
 {
     QSet<QString> names;
@@ -53,7 +41,8 @@ DrawingClipboard::DrawingClipboard(DiagramScene &scene, QGraphicsView &view, QOb
 
 bool DrawingClipboard::copy()
 {
-    const QList<DiagramItem *> nodes = selectedNodes(scene);
+    // In the document's order, so that a copy keeps the order of its nodes.
+    const QList<DiagramItem *> nodes = scene.selectedNodes();
     if (nodes.isEmpty())
         return false;
     QApplication::clipboard()->setMimeData(

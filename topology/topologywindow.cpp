@@ -291,14 +291,8 @@ void TopologyWindow::editDoubleClicked(QGraphicsItem *item)
 
 void TopologyWindow::nudgeSelection(const QPointF &offset)
 {
-    QList<DiagramItem *> nodes;
-    const QList<DiagramItem *> all = scene->stackingOrder().nodes;
-    for (DiagramItem *node : all) {
-        if (node->isSelected())
-            nodes.append(node);
-    }
     if (DrawingDocument *document = scene->document())
-        document->nudgeNodes(nodes, offset);
+        document->nudgeNodes(scene->selectedNodes(), offset);
 }
 
 void TopologyWindow::selectAll()
