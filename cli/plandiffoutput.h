@@ -1,0 +1,21 @@
+#pragma once
+
+// What vivivu-diff prints of two plans' differences: lines for a reader, or
+// one JSON object for a script.
+
+#include "diff/plandiff.h"
+
+#include <string>
+
+// Per changed port a line "node N port P" and under it a line per instance
+// added, removed or moved; then the changed cycle or slot length, the flows
+// whose worst latency changed, and a last line with the counts ("the plans are
+// equal" when nothing changed).
+std::string planDiffText(const vivivu::PlanDiff &diff);
+
+// {"equal", "cycle_us": [before, after], "slot_us": [before, after],
+//  "ports": [{"node", "port", "added": [{"flow", "seq", "slot"}], "removed":
+//  [...], "moved": [{"flow", "seq", "from", "to"}]}], "ports_touched",
+//  "instances_moved", "latency": [{"flow", "before_us", "after_us"}]}, the
+// latency null on the side without it.
+std::string planDiffJson(const vivivu::PlanDiff &diff);
