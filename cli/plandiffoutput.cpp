@@ -90,9 +90,10 @@ std::string planDiffText(const vivivu::PlanDiff &diff)
     if (diff.equal()) {
         out << "the plans are equal\n";
     } else {
-        out << diff.ports.size() << " ports touched: " << count(diff, &vivivu::PortChanges::added)
-            << " instances added, " << count(diff, &vivivu::PortChanges::removed) << " removed, "
-            << diff.movedInstances() << " moved\n";
+        out << "ports touched: " << diff.ports.size()
+            << ", instances added: " << count(diff, &vivivu::PortChanges::added)
+            << ", removed: " << count(diff, &vivivu::PortChanges::removed)
+            << ", moved: " << diff.movedInstances() << '\n';
     }
     return out.str();
 }

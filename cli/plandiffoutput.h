@@ -9,8 +9,9 @@
 
 // Per changed port a line "node N port P" and under it a line per instance
 // added, removed or moved; then the changed cycle or slot length, the flows
-// whose worst latency changed, and a last line with the counts ("the plans are
-// equal" when nothing changed).
+// whose worst latency changed, and a last line with the counts ("ports
+// touched: 2, instances added: 1, removed: 0, moved: 3"; added and removed
+// count port entries, moved counts instances), or "the plans are equal".
 std::string planDiffText(const vivivu::PlanDiff &diff);
 
 // {"equal", "cycle_us": [before, after], "slot_us": [before, after],
