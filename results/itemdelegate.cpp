@@ -53,7 +53,8 @@ void ItemDelegate::paint(QPainter *painter,
     const int textWidth = w - 31;
     const QRect flowRect(x + 10, y + 10, textWidth, 20);
     const QRect squareRect(x + 10 + textWidth - 1, y + 10, 10, 10);
-    const QRect slotRect(x + 10, y + h - 26, w - 11, 20);
+    const QRect slotRect(x + 10, y + h - 46, w - 11, 20);
+    const QRect latencyRect(x + 10, y + h - 26, w - 11, 20);
 
     painter->setBrush(color);
     painter->setPen(QPen(color));
@@ -66,6 +67,7 @@ void ItemDelegate::paint(QPainter *painter,
     painter->setPen(QPen(QColor(68, 68, 68)));
     painter->setFont(QFont(QStringLiteral("Times"), 10, QFont::Normal));
     painter->drawText(slotRect, Qt::AlignLeft, data.slotLabel);
+    painter->drawText(latencyRect, Qt::AlignLeft, data.latencyLabel);
 
     painter->restore();
 }
@@ -73,5 +75,5 @@ void ItemDelegate::paint(QPainter *painter,
 QSize ItemDelegate::sizeHint(const QStyleOptionViewItem & /*option*/,
                              const QModelIndex & /*index*/) const
 {
-    return QSize(160, 60);
+    return QSize(160, 80);
 }
