@@ -51,10 +51,12 @@ void ItemDelegate::paint(QPainter *painter,
     const int w = option.rect.width();
     const int h = option.rect.height();
     const int textWidth = w - 31;
-    const QRect flowRect(x + 10, y + 10, textWidth, 20);
+    // Three lines in the tile's 60 pixels, so that a row of tiles fits the
+    // flow list at the result dock's first height.
+    const QRect flowRect(x + 10, y + 6, textWidth, 20);
     const QRect squareRect(x + 10 + textWidth - 1, y + 10, 10, 10);
-    const QRect slotRect(x + 10, y + h - 46, w - 11, 20);
-    const QRect latencyRect(x + 10, y + h - 26, w - 11, 20);
+    const QRect slotRect(x + 10, y + h - 36, w - 11, 16);
+    const QRect latencyRect(x + 10, y + h - 19, w - 11, 16);
 
     painter->setBrush(color);
     painter->setPen(QPen(color));
@@ -75,5 +77,5 @@ void ItemDelegate::paint(QPainter *painter,
 QSize ItemDelegate::sizeHint(const QStyleOptionViewItem & /*option*/,
                              const QModelIndex & /*index*/) const
 {
-    return QSize(160, 80);
+    return QSize(160, 60);
 }

@@ -215,18 +215,18 @@ private slots:
         model.appendRow(item);
         ItemDelegate delegate;
         QStyleOptionViewItem option;
-        QCOMPARE(delegate.sizeHint(option, model.index(0, 0)), QSize(160, 80));
-        option.rect = QRect(20, 10, 160, 80);
+        QCOMPARE(delegate.sizeHint(option, model.index(0, 0)), QSize(160, 60));
+        option.rect = QRect(20, 10, 160, 60);
         option.state = QStyle::State(state);
-        QImage image(200, 100, QImage::Format_RGB32);
+        QImage image(200, 80, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         delegate.paint(&painter, option, model.index(0, 0));
         painter.end();
 
-        // x 20 … 179, y 10 … 89 with the frame on x 20 and 179, y 10 and 89.
+        // x 20 … 179, y 10 … 69 with the frame on x 20 and 179, y 10 and 69.
         QCOMPARE(image.pixelColor(100, 10), frame);
-        QCOMPARE(image.pixelColor(100, 89), frame);
+        QCOMPARE(image.pixelColor(100, 69), frame);
         QCOMPARE(image.pixelColor(20, 40), frame);
         QCOMPARE(image.pixelColor(179, 40), frame);
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::white)); // outside the rounded corner
@@ -248,9 +248,10 @@ private slots:
             return false;
         };
         QVERIFY(inked(QRect(30, 20, 129, 20), Qt::black));
-        QVERIFY(inked(QRect(30, 44, 149, 20), QColor(68, 68, 68)));
-        QVERIFY(inked(QRect(30, 64, 149, 20), QColor(68, 68, 68)));
-        QVERIFY(!inked(QRect(30, 44, 149, 40), Qt::black));
+        // The slot and the latency, one line each below the flow.
+        QVERIFY(inked(QRect(30, 34, 149, 16), QColor(68, 68, 68)));
+        QVERIFY(inked(QRect(30, 52, 149, 16), QColor(68, 68, 68)));
+        QVERIFY(!inked(QRect(30, 44, 149, 24), Qt::black));
     }
 
     // In the window, the mouse over a tile and a click on it show in its frame.
@@ -266,7 +267,7 @@ private slots:
         auto *list = window.findChild<QListView *>(QStringLiteral("listView"));
         const QRect first = list->visualRect(window.model().index(0, 0));
         const QRect second = list->visualRect(window.model().index(1, 0));
-        QCOMPARE(first.size(), QSize(160, 80));
+        QCOMPARE(first.size(), QSize(160, 60));
         const auto frameAt = [&](const QRect &tile) {
             QCoreApplication::processEvents();
             const QImage image = list->viewport()->grab().toImage();
