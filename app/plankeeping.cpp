@@ -7,9 +7,10 @@
 std::string PlanKeeping::prepare(const PlanModel &model, bool keep, QWidget *parent)
 {
     kept.reset();
-    if (!keep || !model.hasPlan)
-        return {};
     std::string reason;
+    // Without a working folder the run refuses at once and says why.
+    if (!keep || !model.hasPlan || vivivu::workingFolder(reason).empty())
+        return {};
     std::string path = vivivu::outputFilePath(KeptPlanFileName, reason);
     if (path.empty() || vivivu::writePlanFile(path, model.planRecords, reason) != 0) {
         Prompts::warn(parent,

@@ -25,9 +25,9 @@ public:
     static constexpr const char *KeptPlanFileName = "vsk_kept.xml";
 
     // Before a run: when `keep` and the model holds a plan, writes it and
-    // returns the file's path. Empty otherwise, and when the file cannot be
-    // written (a box under `parent` then says why, and the run plans without
-    // keeping).
+    // returns the file's path. Empty otherwise: without a working folder
+    // (the run then refuses), and when the file cannot be written (a box
+    // under `parent` then says why, and the run plans without keeping).
     std::string prepare(const PlanModel &model, bool keep, QWidget *parent);
     // After the run: removes the file; unless the run made a plan, forgets
     // the kept one.

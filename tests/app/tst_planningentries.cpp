@@ -242,6 +242,21 @@ void TestPlanningEntries::aKeepingRunCountsTheMovedInstances()
              moved == 0 ? QStringLiteral("已保留上次规划，没有实例移动")
                         : QStringLiteral("已保留上次规划，%1 个实例移动了时隙").arg(moved));
     QVERIFY(!QFile::exists(QStringLiteral("OutputXML/vsk_kept.xml")));
+
+    // When the shown plan cannot be written for the planner, a box says so and
+    // the run plans without keeping it.
+    QVERIFY(QDir().mkpath(QStringLiteral("OutputXML/vsk_kept.xml/inside")));
+    const int before = boxes.messages().size();
+    {
+        PromptAnswers answer({input});
+        QCOMPARE(window.dadaByUserInput(), 0);
+    }
+    QCOMPARE(boxes.messages().size(), before + 2);
+    QCOMPARE(boxes.messages()[before].title, QStringLiteral("保留上次规划"));
+    QCOMPARE(boxes.messages()[before].text, QStringLiteral("无法保存上次规划，本次规划不保留它"));
+    QVERIFY(!boxes.messages()[before].details.isEmpty());
+    QCOMPARE(boxes.messages()[before + 1].text, QStringLiteral("规划成功"));
+    QVERIFY(!window.statusBar()->currentMessage().startsWith(QStringLiteral("已保留上次规划")));
 }
 
 void TestPlanningEntries::chosenInputFile_data()
