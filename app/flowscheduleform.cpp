@@ -9,6 +9,7 @@ namespace {
 const QString PlannerKey = QStringLiteral("planner");
 const QString SearchPlanner = QStringLiteral("search");
 const QString ConflictPlanner = QStringLiteral("conflict");
+const QString KeepPlanKey = QStringLiteral("keep_plan");
 } // namespace
 
 FlowScheduleForm::FlowScheduleForm(QWidget *parent)
@@ -22,9 +23,20 @@ FlowScheduleForm::FlowScheduleForm(QWidget *parent)
             this,
             &FlowScheduleForm::DadaByUserInputClicked);
     ui->searchPlannerCheckBox->setChecked(searchPlannerChosen());
-    connect(ui->searchPlannerCheckBox, &QCheckBox::toggled, this, [](bool search) {
+    ui->keepPlanCheckBox->setChecked(QSettings().value(KeepPlanKey, false).toBool());
+    ui->keepPlanCheckBox->setEnabled(searchPlannerChosen());
+    connect(ui->searchPlannerCheckBox, &QCheckBox::toggled, this, [this](bool search) {
         QSettings().setValue(PlannerKey, search ? SearchPlanner : ConflictPlanner);
+        ui->keepPlanCheckBox->setEnabled(search);
     });
+    connect(ui->keepPlanCheckBox, &QCheckBox::toggled, this, [](bool keep) {
+        QSettings().setValue(KeepPlanKey, keep);
+    });
+}
+
+bool FlowScheduleForm::keepPlanChosen()
+{
+    return searchPlannerChosen() && QSettings().value(KeepPlanKey, false).toBool();
 }
 
 bool FlowScheduleForm::searchPlannerChosen()

@@ -7,8 +7,10 @@
 // it; only the first click counts, since the run processes events and a second
 // click would close the chooser under the first.
 //
-// Its check box chooses the planner both buttons plan with, remembered in the
-// settings.
+// Its check boxes choose the planner both buttons plan with and whether a run
+// keeps the plan shown, each remembered in the settings. Keeping is the search
+// planner's: its box is disabled while conflict resolution is chosen (what it
+// remembers stays).
 
 #include <QDialog>
 
@@ -27,6 +29,9 @@ public:
     // The planner the check box last chose: the search planner, or conflict
     // resolution (also when nothing was chosen yet).
     static bool searchPlannerChosen();
+    // Whether a run keeps the plan shown: the box 保留上次规划 is checked and
+    // the search planner chosen.
+    static bool keepPlanChosen();
 
 public slots:
     void VIVivuButtonClicked();

@@ -99,12 +99,20 @@ int MainWindow::callAlgorithm(PlanningSource source)
     scene.clearFailureMarks();
     PlanningDriver::Request request;
     request.search = FlowScheduleForm::searchPlannerChosen();
+    // The marks of moved cells last until the next run.
+    if (!planModel.movedSendCells.isEmpty() || !planModel.movedRcvCells.isEmpty()) {
+        planModel.movedSendCells.clear();
+        planModel.movedRcvCells.clear();
+        updateNodeInfo();
+    }
+    request.keepPlanFile = planKeeping.prepare(planModel, FlowScheduleForm::keepPlanChosen(), this);
     if (source == PlanningSource::Editor)
         request.showFailure = [this](const vivivu::FailureRecord &failure) {
             return showFailureOnDrawing(failure);
         };
     undoActions->setEnabled(false);
     const int code = planningDriver.run(*statusBar(), request);
+    planKeeping.runEnded(code == vivivu::Success);
     updateUndoAvailability();
     // A plan (the search planner's, taken from the failure box) ends what the
     // marks said.
@@ -261,6 +269,9 @@ void MainWindow::outportVskFile(const QString &dirPath)
 void MainWindow::showPlan(bool openResultDock, const QString &inputFile)
 {
     parse_vsk_output();
+    const QString moves = planKeeping.markMoves(planModel);
+    if (!moves.isEmpty())
+        statusBar()->showMessage(moves);
     const QString origin = inputFile.isEmpty() ? project->projectFilePath() : inputFile;
     planModel.originPath = origin.isEmpty() ? QString() : QFileInfo(origin).absoluteFilePath();
     planModel.originName

@@ -9,6 +9,7 @@
 
 #include "inputitems.h"
 #include "interchangeworkflow.h"
+#include "plankeeping.h"
 #include "planmodel.h"
 #include "planningdriver.h"
 #include "planningentries.h"
@@ -176,6 +177,7 @@ private:
     ResultView *resultView = nullptr;
     PlanningDriver planningDriver;
     PlanModel planModel;
+    PlanKeeping planKeeping;
     PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
     std::unique_ptr<ProjectWorkflow> project;

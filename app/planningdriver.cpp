@@ -96,6 +96,7 @@ int PlanningDriver::run(QStatusBar &statusBar, const Request &request)
     options.kind
         = request.search ? vivivu::PlannerKind::Search : vivivu::PlannerKind::ConflictResolution;
     options.cancel = &work.cancel;
+    options.keepPlanFile = request.keepPlanFile;
     const vivivu::PlanningPhases runPhases = phases(options);
     const bool offerSearch = !request.search && runPhases.trySearch;
 

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QStatusBar;
 
@@ -38,6 +39,9 @@ public:
     {
         // Plan with the search planner instead of conflict resolution.
         bool search = false;
+        // A plan file whose instances the search planner is to keep where it
+        // can; empty: none.
+        std::string keepPlanFile;
         // Set for a run of the network drawn in the editor: shows a failure
         // there and returns the sentence that describes it (empty when the
         // record names nothing on the drawing).

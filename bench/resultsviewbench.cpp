@@ -195,7 +195,7 @@ Timings measureCellWidgets(const PlanModel &full)
         const PortFlows ports = full.sendSlotMap.value(node);
         table->showNode(ports, full.slotCount);
         flows->showPortFlows(
-            full.sendSlotMap, node, QString(), ports.firstKey(), FlowListWindow::Send);
+            full.sendSlotMap, node, QString(), ports.firstKey(), FlowListWindow::Send, {});
         settle(page);
     };
     Timings timings;

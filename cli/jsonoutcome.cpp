@@ -109,6 +109,39 @@ void summary(JsonWriter &json, const vivivu::PlanningReport &report, const JsonR
     json.endObject();
 }
 
+// The latency of the plan's paths; without paths the figures are null.
+void latency(JsonWriter &json, const vivivu::LatencyFigures &figures)
+{
+    json.key("latency");
+    json.beginObject();
+    json.key("max_us");
+    if (figures.paths == 0)
+        json.null();
+    else
+        json.number(figures.maxUs);
+    json.key("mean_us");
+    if (figures.paths == 0)
+        json.null();
+    else
+        json.numberText(vivivu::meanUsText(figures.meanUs));
+    json.key("worst");
+    json.beginArray();
+    for (const vivivu::PathLatency &path : figures.worst) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.key("flow");
+        json.number(path.flow);
+        json.key("seq");
+        json.number(path.seq);
+        json.key("listener");
+        json.number(path.listener);
+        json.key("us");
+        json.number(path.us);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
 // After the conflict-resolution planner gave up: the search planner's verdict
 // on the same intermediate file, without writing a plan.
 void searchTrial(JsonWriter &json, const vivivu::PlannerOptions &conflictResolution)
@@ -161,6 +194,7 @@ JsonOutcome jsonOutcome(const vivivu::PlanningRunResult &result,
          result.outcome.reason);
     if (code == vivivu::Success) {
         summary(json, report, run);
+        latency(json, report.latency);
         lines(
             json, "warnings", run.explain ? vivivu::everyWarning(report) : result.outcome.warnings);
         if (run.schedule && run.schedule->requested()) {

@@ -51,9 +51,9 @@ Options:
                     inf) sets no limit
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
-                    planner finds a plan; on success, every frame that waits
-                    longer in a switch than its buffernum (not only the first
-                    10)
+                    planner finds a plan; on success, the ten paths of the
+                    longest latency and every frame that waits longer in a
+                    switch than its buffernum (not only the first 10)
   --verbose         write the engine's trace to stderr
   --schedule FILE   after a successful run, also write the plan as per-port
                     schedules to FILE (.json or .csv; relative to the current
@@ -64,9 +64,12 @@ Options:
                     README); the exit status stays the same
   -h, --help        show this text
 
-On success one summary line goes to stdout, with the longest wait of a frame in
-a switch, and the exit status is 0; a frame that waits longer in a switch than
-the switch's buffernum gives a warning line on stderr. On failure
+On success one summary line goes to stdout, with the latency of the paths (the
+most and the mean over every listener of every instance, from the start of the
+talker's send slot to the end of the listener's receive slot) and the longest
+wait of a frame in a switch, and the exit status is 0; a frame that waits
+longer in a switch than the switch's buffernum gives a warning line on stderr.
+On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
@@ -222,10 +225,15 @@ int plan(const Options &options, vivivu::Phase &phase)
     const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
               << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
-              << " ports, " << report.iterations << (search ? " placements" : " iterations");
+              << " ports, " << report.iterations << (search ? " placements" : " iterations") << "; "
+              << vivivu::latencySummaryText(report.latency);
     if (report.waits.longest)
         std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
     std::cout << '\n';
+    if (options.explain) {
+        for (const vivivu::PathLatency &path : report.latency.worst)
+            std::cout << "  " << vivivu::pathLatencyText(path) << '\n';
+    }
     const std::vector<std::string> warnings
         = options.explain ? vivivu::everyWarning(report) : result.outcome.warnings;
     for (const std::string &line : warnings)

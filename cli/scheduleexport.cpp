@@ -69,6 +69,9 @@ int exportSchedules(const char *program, const ScheduleTarget &target, std::ostr
         }
     }
     out << "schedules of " << schedules.nodes.size() << " nodes, " << ports << " ports (" << sends
-        << " send, " << receives << " receive entries) written to " << target.given << '\n';
+        << " send, " << receives << " receive entries) written to " << target.given;
+    if (target.format == vivivu::ScheduleFormat::Csv)
+        out << ", the latency of its paths to " << vivivu::latencyCsvPath(target.given);
+    out << '\n';
     return 0;
 }

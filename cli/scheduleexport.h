@@ -24,10 +24,10 @@ struct ScheduleTarget
 bool parseScheduleTarget(const char *program, const std::string &file, ScheduleTarget &target);
 
 // Writes the schedules of OutputXML/vsk_output.xml and the names of
-// ResourceXML/vsk_input.xml of the current directory to the target, then prints
-// one line to `out`; a failure goes to stderr. Returns the exit status: 0, or
-// 2, 1 or 4 for the result -2 (no plan file), -1 (an unreadable plan or a bad
-// header) or -4 (the file cannot be written).
+// ResourceXML/vsk_input.xml of the current directory to the target (and a CSV
+// target's latency file beside it), then prints one line to `out`; a failure goes to stderr.
+// Returns the exit status: 0, or 2, 1 or 4 for the result -2 (no plan file), -1 (an unreadable plan
+// or a bad header) or -4 (the file cannot be written).
 int exportSchedules(const char *program,
                     const ScheduleTarget &target,
                     std::ostream &out = std::cout);

@@ -21,7 +21,9 @@ directory) as per-port schedules to FILE: for every node and port the slots in
 which it sends and receives which frame, with their times in the cycle. Node
 names and kinds and the flows' vlids come from DIR/ResourceXML/vsk_input.xml
 (without it they stay empty). FILE is taken relative to the current directory,
-not to DIR; its extension chooses the format, .json or .csv.
+not to DIR; its extension chooses the format, .json or .csv. The latency of
+each path goes with them: in the JSON file under "flows", beside a CSV file
+as NAME-latency.csv.
 
 Options:
   -C DIR            work in DIR instead of the current directory

@@ -56,6 +56,25 @@ void requireLines(const json &value, const std::vector<std::string> &lines, cons
         fuzz::requireText(value[i], lines[i], what);
 }
 
+void requireLatency(const json &latency, const vivivu::LatencyFigures &figures)
+{
+    fuzz::requireMembers(latency, {"max_us", "mean_us", "worst"}, "the latency");
+    const bool none = figures.paths == 0;
+    fuzz::require(none ? latency["max_us"].is_null() && latency["mean_us"].is_null()
+                       : latency["max_us"] == figures.maxUs && latency["mean_us"].is_number(),
+                  "the latency has other figures than the run");
+    const json &worst = latency["worst"];
+    fuzz::require(worst.is_array() && worst.size() == figures.worst.size(),
+                  "the latency has another number of worst paths");
+    for (size_t i = 0; i < figures.worst.size(); ++i) {
+        const vivivu::PathLatency &path = figures.worst[i];
+        fuzz::requireMembers(worst[i], {"flow", "seq", "listener", "us"}, "a worst path");
+        fuzz::require(worst[i]["flow"] == path.flow && worst[i]["seq"] == path.seq
+                          && worst[i]["listener"] == path.listener && worst[i]["us"] == path.us,
+                      "a worst path reads back otherwise");
+    }
+}
+
 void requireSummary(const json &summary, const vivivu::PlanningReport &report, const JsonRun &run)
 {
     const bool search = run.planner.kind == vivivu::PlannerKind::Search;
@@ -91,6 +110,7 @@ void requireOutcome(const vivivu::PlanningRunResult &result,
 
     std::vector<std::string> members{"result", "phase", "message", "reason"};
     for (const auto &[member, present] : {std::pair{"summary", succeeded},
+                                          {"latency", succeeded},
                                           {"warnings", succeeded},
                                           {"schedule", scheduled},
                                           {"failure", !succeeded},
@@ -113,6 +133,7 @@ void requireOutcome(const vivivu::PlanningRunResult &result,
         fuzz::require(outcome.status == -code, "the outcome's status is not its result's");
     if (succeeded) {
         requireSummary(object["summary"], report, run);
+        requireLatency(object["latency"], report.latency);
         requireLines(object["warnings"],
                      run.explain ? vivivu::everyWarning(report) : result.outcome.warnings,
                      "the outcome has other warnings");

@@ -57,10 +57,38 @@ void requireEntries(const json &entries, const std::vector<vivivu::ScheduleEntry
     }
 }
 
+void requireFlows(const json &flows, const std::vector<vivivu::FlowLatency> &expected)
+{
+    fuzz::require(flows.is_array() && flows.size() == expected.size(),
+                  "the JSON has another number of flows");
+    for (size_t f = 0; f < expected.size(); ++f) {
+        const vivivu::FlowLatency &flow = expected[f];
+        fuzz::requireMembers(flows[f], {"flow", "vlid", "worst_us", "paths"}, "a flow");
+        fuzz::require(flows[f]["flow"] == flow.flow && flows[f]["worst_us"] == flow.worstUs,
+                      "a flow reads back with other numbers");
+        fuzz::requireText(flows[f]["vlid"], flow.vlid, "a flow reads back with another vlid");
+        const json &paths = flows[f]["paths"];
+        fuzz::require(paths.is_array() && paths.size() == flow.paths.size(),
+                      "a flow has another number of paths in the JSON");
+        for (size_t p = 0; p < flow.paths.size(); ++p) {
+            const vivivu::PathLatency &x = flow.paths[p];
+            fuzz::requireMembers(paths[p],
+                                 {"seq", "listener", "tx_slot", "rx_slot", "latency_us"},
+                                 "a path has other members");
+            fuzz::require(paths[p]["seq"] == x.seq && paths[p]["listener"] == x.listener
+                              && paths[p]["tx_slot"] == x.txSlot && paths[p]["rx_slot"] == x.rxSlot
+                              && paths[p]["latency_us"] == x.us,
+                          "a path reads back with other numbers");
+        }
+    }
+}
+
 void requireJson(const std::string &text, const vivivu::PortSchedules &schedules)
 {
     const json document = fuzz::parseJson(text);
-    fuzz::requireMembers(document, {"cycle_us", "slot_us", "slots", "nodes"}, "the document");
+    fuzz::requireMembers(
+        document, {"cycle_us", "slot_us", "slots", "nodes", "flows"}, "the document");
+    requireFlows(document["flows"], schedules.flows);
     fuzz::require(document["cycle_us"] == schedules.cycleUs
                       && document["slot_us"] == schedules.slotUs
                       && document["slots"] == schedules.slotCount,

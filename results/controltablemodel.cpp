@@ -31,6 +31,8 @@ QVariant ControlTableModel::data(const QModelIndex &index, int role) const
         return bar->flow;
     case BarStyleSheetRole:
         return barStyleSheet(bar->flow);
+    case MovedRole:
+        return bar->moved;
     case Qt::ToolTipRole:
         return toolTip(windowStart() + index.column(), *bar);
     default:
@@ -85,6 +87,22 @@ void ControlTableModel::setBar(int row, int slot, int flowId, int seq)
     if (row < 0 || row >= rowCount() || slot < 0 || slot >= cycleSlots)
         return;
     ports[size_t(row)].bars[slot] = Bar{flowId, seq};
+    const qint64 column = slot - windowStart();
+    if (column >= 0 && column < columns) {
+        const QModelIndex cell = index(row, int(column));
+        emit dataChanged(cell, cell);
+    }
+}
+
+void ControlTableModel::markMoved(int row, int slot)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    std::map<int, Bar> &bars = ports[size_t(row)].bars;
+    const auto found = bars.find(slot);
+    if (found == bars.end())
+        return;
+    found->second.moved = true;
     const qint64 column = slot - windowStart();
     if (column >= 0 && column < columns) {
         const QModelIndex cell = index(row, int(column));

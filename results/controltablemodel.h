@@ -27,6 +27,7 @@ public:
     enum SlotCellRole {
         FlowRole = Qt::UserRole, // the flow identifier
         BarStyleSheetRole,       // the bar's style sheet
+        MovedRole,               // true: the bar's instance moved in the last run
     };
 
     // `barBackground` and `barText` are the colours of every bar's unfilled
@@ -53,6 +54,9 @@ public:
     // into the row's cell of `slot`, replacing the bar there. A row that does
     // not exist or a slot outside the cycle gets nothing.
     void setBar(int row, int slot, int flowId, int seq);
+    // Marks the bar in the row's cell of `slot` as one whose instance moved;
+    // a cell without a bar gets nothing. A bar put there later is unmarked.
+    void markMoved(int row, int slot);
     // No rows; the cycle and its columns stay.
     void clearPorts();
     // No rows, no columns.
@@ -81,6 +85,7 @@ private:
     {
         int flow;
         int seq;
+        bool moved = false;
     };
     struct PortRow
     {

@@ -29,8 +29,12 @@ FlowListWindow::~FlowListWindow()
     ui->listView->setModel(nullptr);
 }
 
-void FlowListWindow::showPortFlows(
-    const NodeInfo_Xml &slotMap, int node, const QString &nodeName, int port, int direction)
+void FlowListWindow::showPortFlows(const NodeInfo_Xml &slotMap,
+                                   int node,
+                                   const QString &nodeName,
+                                   int port,
+                                   int direction,
+                                   const std::map<int32_t, int64_t> &flowLatencies)
 {
     clear();
     ui->portHeaderLabel->setText(QStringLiteral("节点 %1 端口 %2 的消息")
@@ -42,13 +46,19 @@ void FlowListWindow::showPortFlows(
     QList<QStandardItem *> tiles;
     for (auto flow = flows.cbegin(); flow != flows.cend(); ++flow) {
         const QColor color = flowColor(flow.key());
+        const auto latency = flowLatencies.find(flow.key());
+        const QString latencyText = QStringLiteral("最大时延: %1")
+                                        .arg(latency == flowLatencies.end()
+                                                 ? QStringLiteral("无")
+                                                 : QStringLiteral("%1us").arg(latency->second));
         int position = 0;
         for (const int slot : flow.value()) {
             auto *tile = new QStandardItem;
             tile->setData(color, FlowColorRole);
             tile->setData(QVariant::fromValue(
                               ItemData{QStringLiteral("流id %1-%2").arg(flow.key()).arg(position),
-                                       slotText.arg(slot)}),
+                                       slotText.arg(slot),
+                                       latencyText}),
                           ItemDataRole);
             tiles.append(tile);
             ++position;

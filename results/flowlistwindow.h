@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QStandardItemModel>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace Ui {
@@ -33,9 +35,14 @@ public:
     // map, as `direction` says): flows in ascending order, and within a flow its
     // slots in ascending order. A node or port the map lacks shows none. The
     // header names the node by `nodeName`, or by its identifier when the name
-    // is empty.
-    void showPortFlows(
-        const NodeInfo_Xml &slotMap, int node, const QString &nodeName, int port, int direction);
+    // is empty. Each tile also gives its flow's worst latency from
+    // `flowLatencies` (by flow identifier; "无" for a flow it lacks).
+    void showPortFlows(const NodeInfo_Xml &slotMap,
+                       int node,
+                       const QString &nodeName,
+                       int port,
+                       int direction,
+                       const std::map<int32_t, int64_t> &flowLatencies);
     // Removes every tile; the header says that no port is selected.
     void clear();
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // One tile of a flow list: the flow with the position of the slot among the
-// flow's slots on the port, and the slot. Stored in the tile's item under
+// flow's slots on the port, the slot, and the flow's worst latency. Stored in the tile's item under
 // ItemDataRole, with the flow's colour under FlowColorRole.
 
 #include <QMetaType>
@@ -9,8 +9,9 @@
 
 struct ItemData
 {
-    QString flowLabel; // "流id <flow>-<position>"
-    QString slotLabel; // "发送时隙编号: <slot>" or "接收时隙编号: <slot>"
+    QString flowLabel;    // "流id <flow>-<position>"
+    QString slotLabel;    // "发送时隙编号: <slot>" or "接收时隙编号: <slot>"
+    QString latencyLabel; // "最大时延: <us>us", or "最大时延: 无"
 };
 
 Q_DECLARE_METATYPE(ItemData)

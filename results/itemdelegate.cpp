@@ -51,9 +51,12 @@ void ItemDelegate::paint(QPainter *painter,
     const int w = option.rect.width();
     const int h = option.rect.height();
     const int textWidth = w - 31;
-    const QRect flowRect(x + 10, y + 10, textWidth, 20);
+    // Three lines in the tile's 60 pixels, so that a row of tiles fits the
+    // flow list at the result dock's first height.
+    const QRect flowRect(x + 10, y + 6, textWidth, 20);
     const QRect squareRect(x + 10 + textWidth - 1, y + 10, 10, 10);
-    const QRect slotRect(x + 10, y + h - 26, w - 11, 20);
+    const QRect slotRect(x + 10, y + h - 36, w - 11, 16);
+    const QRect latencyRect(x + 10, y + h - 19, w - 11, 16);
 
     painter->setBrush(color);
     painter->setPen(QPen(color));
@@ -66,6 +69,7 @@ void ItemDelegate::paint(QPainter *painter,
     painter->setPen(QPen(QColor(68, 68, 68)));
     painter->setFont(QFont(QStringLiteral("Times"), 10, QFont::Normal));
     painter->drawText(slotRect, Qt::AlignLeft, data.slotLabel);
+    painter->drawText(latencyRect, Qt::AlignLeft, data.latencyLabel);
 
     painter->restore();
 }

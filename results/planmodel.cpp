@@ -2,6 +2,7 @@
 
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
+#include "diff/plandiff.h"
 #include "io/inputxml.h"
 #include "io/outputxml.h"
 #include "schedule/portschedule.h"
@@ -30,6 +31,10 @@ void PlanModel::parse_vsk_output()
     rcvSlotMap.clear();
     planRecords = vivivu::PlanFile();
     hasPlan = false;
+    latency = vivivu::LatencyFigures();
+    flowLatencies.clear();
+    movedSendCells.clear();
+    movedRcvCells.clear();
     // Read with the plan, so that the names stay those of the network this plan
     // was made for even when a later run fails on an edited network.
     parse_vsk_input();
@@ -66,8 +71,25 @@ void PlanModel::parse_vsk_output()
             generateNodesInfo(
                 rcvSlotMap, listener.nodeID, listener.inport, flow, listener.rxslotID);
     }
+    const std::vector<vivivu::PathLatency> paths = vivivu::pathLatencies(plan);
+    flowLatencies = vivivu::worstLatencyByFlow(paths);
+    latency = vivivu::latencyFigures(paths);
     planRecords = std::move(plan);
     hasPlan = true;
+}
+
+size_t PlanModel::markMovedSince(const vivivu::PlanFile &kept)
+{
+    movedSendCells.clear();
+    movedRcvCells.clear();
+    for (const auto &[side, cells] : {std::pair{vivivu::HopSide::Transmit, &movedSendCells},
+                                      std::pair{vivivu::HopSide::Receive, &movedRcvCells}}) {
+        for (const vivivu::PortChanges &port : vivivu::portChanges(kept, planRecords, side)) {
+            for (const vivivu::SlotMove &move : port.moved)
+                generateNodesInfo(*cells, port.node, port.port, move.flow, move.to);
+        }
+    }
+    return vivivu::diffPlans(kept, planRecords).movedInstances();
 }
 
 void PlanModel::parse_vsk_input()

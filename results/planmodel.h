@@ -7,11 +7,15 @@
 // engine's readers, and never changes on its own.
 
 #include "io/outputxml.h"
+#include "latency/pathlatency.h"
 #include "nodeinfoxml.h"
 
 #include <QMap>
 #include <QPair>
 #include <QString>
+
+#include <cstddef>
+#include <map>
 
 // Node identifier → (whether the node is a host, its name as the input file
 // gives it, without the quotes around it).
@@ -49,6 +53,18 @@ struct PlanModel
     // last parse_vsk_output read a complete one.
     vivivu::PlanFile planRecords;
     bool hasPlan = false;
+    // The latency of the plan's paths, and each flow's worst (a flow without
+    // a listener has none), read with the plan.
+    vivivu::LatencyFigures latency;
+    std::map<int32_t, int64_t> flowLatencies;
+
+    // Marks the cells of every instance whose slots differ from those of
+    // `kept` (an earlier plan the run that made this one was to keep), each
+    // under its node, port and flow at its new slot; returns how many
+    // instances moved. parse_vsk_output clears the marks.
+    size_t markMovedSince(const vivivu::PlanFile &kept);
+    NodeInfo_Xml movedSendCells;
+    NodeInfo_Xml movedRcvCells;
 
     // The network the plan was made from, as the info bar names it, and the
     // full path of its file (empty when it has none). The readers leave both

@@ -2,6 +2,7 @@
 
 #include "flowlistwindow.h"
 #include "instanceseqs.h"
+#include "latency/pathlatency.h"
 #include "planmodel.h"
 #include "scheduleexport.h"
 #include "timeslotinfo.h"
@@ -88,6 +89,7 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     , schedCycleLabel(named(new QLabel(QStringLiteral("循环周期:")), "schedCycleLabel"))
     , slotLenLabel(named(new QLabel(QStringLiteral("时隙长度:")), "slotLenLabel"))
     , planOriginLabel(named(new QLabel, "planOriginLabel"))
+    , latencyLabel(named(new QLabel, "latencyLabel"))
     , planOutdatedLabel(named(new QLabel(QStringLiteral("规划结果已过期")), "planOutdatedLabel"))
     , nodeFilter(named(new QLineEdit, "nodeFilterEdit"))
     , nodeInfoWidget(named(new QListWidget, "nodeInfoWidget"))
@@ -129,6 +131,7 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
     QToolBar *info = addToolBar(QStringLiteral("信息展示"));
     info->addWidget(schedCycleLabel);
     info->addWidget(slotLenLabel);
+    info->addWidget(latencyLabel);
     info->addWidget(planOriginLabel);
     planOutdatedLabel->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     outdatedAction = info->addWidget(planOutdatedLabel);
@@ -235,6 +238,13 @@ void ResultView::updateDadaInfo()
                                            flow.key(),
                                            seqs.seqOf(port.key(), flow.key(), slot));
             }
+            const FlowSlots moved
+                = portsOf(isSend() ? model.movedSendCells : model.movedRcvCells, node)
+                      .value(port.key());
+            for (const SlotSet &movedSlots : moved) {
+                for (const int slot : movedSlots)
+                    portTable->markMovedCell(row, slot);
+            }
         }
     }
     portTable->openAtFirstUsedSlot();
@@ -255,15 +265,23 @@ void ResultView::updateFlowList()
     const int node = selected.first()->data(Qt::UserRole).toInt();
     const QString name = selected.first()->text();
     if (isSend())
-        flows->showPortFlows(model.sendSlotMap, node, name, port, FlowListWindow::Send);
+        flows->showPortFlows(
+            model.sendSlotMap, node, name, port, FlowListWindow::Send, model.flowLatencies);
     else
-        flows->showPortFlows(model.rcvSlotMap, node, name, port, FlowListWindow::Receive);
+        flows->showPortFlows(
+            model.rcvSlotMap, node, name, port, FlowListWindow::Receive, model.flowLatencies);
 }
 
 void ResultView::updateInfoBarText()
 {
     schedCycleLabel->setText(QStringLiteral("循环周期:%1us  ").arg(model.schedCycle));
     slotLenLabel->setText(QStringLiteral("时隙长度:%1us").arg(model.slotLen));
+    latencyLabel->setText(
+        model.hasPlan && model.latency.paths > 0
+            ? QStringLiteral("  最大时延:%1us  平均时延:%2us")
+                  .arg(model.latency.maxUs)
+                  .arg(QString::fromStdString(vivivu::meanUsText(model.latency.meanUs)))
+            : QString());
     planOriginLabel->setText(
         model.originName.isEmpty() ? QString() : QStringLiteral("  网络:%1").arg(model.originName));
     planOriginLabel->setToolTip(model.originPath);

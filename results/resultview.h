@@ -2,7 +2,8 @@
 
 // The content of the result dock "规划结果": tool bars for import and export
 // (and for the export of the plan as per-port schedules), the choice between
-// send and receive control tables, the cycle and slot lengths, the network the
+// send and receive control tables, the cycle and slot lengths, the plan's
+// worst and mean latency, the network the
 // plan came from and whether it is out of date; below them the planned nodes
 // under a box that filters them by name, the control table of the selected node
 // and the flows of the selected port. It shows the plan model it
@@ -36,8 +37,9 @@ public:
     void updateDadaInfo();
     // The flows of the port in the table's current row.
     void updateFlowList();
-    // The cycle and slot lengths, the plan's network and, while the plan is
-    // out of date, the hint that says so.
+    // The cycle and slot lengths, the worst and mean latency of the plan's
+    // paths, the plan's network and, while the plan is out of date, the hint
+    // that says so.
     void updateInfoBarText();
     // Shows the send (0) or receive (1) views and rebuilds them.
     void changeStackedWidgetPage(int index);
@@ -64,6 +66,7 @@ private:
     QLabel *schedCycleLabel;
     QLabel *slotLenLabel;
     QLabel *planOriginLabel;
+    QLabel *latencyLabel;
     QLabel *planOutdatedLabel;
     QLineEdit *nodeFilter;
     QListWidget *nodeInfoWidget;

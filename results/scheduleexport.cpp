@@ -46,12 +46,15 @@ QString exportSchedules(const PlanModel &model, QWidget *parent)
             parent, Title, QStringLiteral("没有可导出的规划结果"), QString::fromStdString(reason));
         return {};
     }
-    const std::string text
-        = vivivu::scheduleText(schedules, *vivivu::scheduleFormatOf(path.toStdString()));
-    QString error;
-    if (!writeChosenFile(path, text, &error)) {
-        Prompts::warn(parent, Title, QStringLiteral("无法写入文件：%1").arg(path), error);
-        return {};
+    const std::string chosen = path.toStdString();
+    for (const vivivu::ScheduleFileText &file :
+         vivivu::scheduleFiles(chosen, schedules, *vivivu::scheduleFormatOf(chosen))) {
+        const QString written = QString::fromStdString(file.path);
+        QString error;
+        if (!writeChosenFile(written, file.text, &error)) {
+            Prompts::warn(parent, Title, QStringLiteral("无法写入文件：%1").arg(written), error);
+            return {};
+        }
     }
     return path;
 }

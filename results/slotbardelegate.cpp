@@ -50,6 +50,13 @@ void SlotBarDelegate::paint(QPainter *painter,
         return;
     }
     barTemplate(sheet.toString()).draw(painter, option);
+    if (index.data(ControlTableModel::MovedRole).toBool()) {
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
 }
 
 const BarTemplate &SlotBarDelegate::barTemplate(const QString &sheet) const

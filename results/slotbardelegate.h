@@ -3,7 +3,9 @@
 // Draws a control table's cell that carries a bar style sheet as that bar: a
 // progress bar a quarter filled, over the whole cell whether it is selected,
 // current or under the mouse, exactly as a bar widget with that style sheet
-// placed over the cell would show itself. Every other cell is drawn as usual.
+// placed over the cell would show itself; a bar whose instance moved in the
+// last run gets a dashed frame inside the cell. Every other cell is drawn as
+// usual.
 // The table that shows the cells owns the delegate.
 
 #include <QHash>

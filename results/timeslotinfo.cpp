@@ -62,6 +62,11 @@ void TimeSlotInfo::setSlotCell(int /*port*/, int row, int slot, int flowId, int 
     slotModel->setBar(row, slot, flowId, seq);
 }
 
+void TimeSlotInfo::markMovedCell(int row, int slot)
+{
+    slotModel->markMoved(row, slot);
+}
+
 void TimeSlotInfo::openAtFirstUsedSlot()
 {
     const qint64 first = slotModel->firstUsedSlot();

@@ -44,6 +44,10 @@ public:
     // cycle or a row that does not exist gets no bar. `port` is not used; the
     // row names the port.
     void setSlotCell(int port, int row, int slot, int flowId, int seq);
+    // Frames the bar in the row's cell of `slot` with a dashed line: its
+    // instance moved in the run that made the plan. A cell without a bar gets
+    // nothing.
+    void markMovedCell(int row, int slot);
     // Shows the window of the first slot any row uses, scrolled so that its
     // column is in view, and makes that column of the first row current (the
     // first slot when no row has a bar).

@@ -148,6 +148,12 @@ void JsonWriter::number(int64_t value)
     out << value;
 }
 
+void JsonWriter::numberText(std::string_view literal)
+{
+    separate();
+    out << literal;
+}
+
 void JsonWriter::boolean(bool value)
 {
     separate();

@@ -33,6 +33,8 @@ public:
     void key(std::string_view name);
     void text(std::string_view value);
     void number(int64_t value);
+    // A number already written as JSON writes it, such as "733.3".
+    void numberText(std::string_view literal);
     void boolean(bool value);
     void null();
 

@@ -2,6 +2,7 @@
 
 #include "core/resultcodes.h"
 #include "core/workingfiles.h"
+#include "io/outputxml.h"
 #include "preprocess/inputfields.h"
 #include "preprocess/inputpositions.h"
 #include "preprocess/ttpreprocessor.h"
@@ -106,6 +107,10 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
             report->iterations = planner.iterations;
             report->explanation = planner.explanation;
             report->waits = planner.waits;
+            report->latency
+                = code == Success ? latencyFigures(pathLatencies(planFileOf(
+                      planner.TTStreamInstanceList, planner.schedCycle, planner.slotLen)))
+                                  : LatencyFigures();
         }
         PhaseOutcome outcome
             = planOutcome(code, planner.reason, *inputWarnings, planner.waits, *switchNames);

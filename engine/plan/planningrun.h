@@ -7,6 +7,7 @@
 
 #include "core/failurerecord.h"
 #include "core/resultmessages.h"
+#include "latency/pathlatency.h"
 #include "plan/ttplanner.h"
 
 #include <cstddef>
@@ -96,6 +97,8 @@ struct PlanningReport
     uint64_t iterations = 0;
     std::vector<std::string> explanation;
     FrameWaits waits;
+    // After success: the latency of the plan's paths.
+    LatencyFigures latency;
 };
 
 // The engine's two phases, each a fresh object run over the working files;

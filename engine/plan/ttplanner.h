@@ -45,6 +45,9 @@ struct PlannerOptions
     // a millisecond apart on ordinary networks, more where a placement weighs
     // wide windows). Conflict resolution never calls it.
     std::function<void(uint64_t placements)> progress;
+    // A plan file of an earlier run whose instances keep their slots where
+    // they still can (the search planner only); empty: none.
+    std::string keepPlanFile;
 };
 
 class TTPlanner

@@ -113,6 +113,32 @@ private:
     std::set<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>> received;
 };
 
+std::vector<FlowLatency> flowLatencies(const PlanFile &plan, const ScheduleNames &names)
+{
+    std::map<int32_t, FlowLatency> byFlow;
+    for (const PathLatency &path : pathLatencies(plan)) {
+        FlowLatency &flow = byFlow[path.flow];
+        if (flow.paths.empty()) {
+            flow.flow = path.flow;
+            const auto vlid = names.vlids.find(path.flow);
+            if (vlid != names.vlids.end())
+                flow.vlid = vlid->second;
+            flow.worstUs = path.us;
+        }
+        flow.worstUs = std::max(flow.worstUs, path.us);
+        flow.paths.push_back(path);
+    }
+    std::vector<FlowLatency> flows;
+    for (auto &[id, flow] : byFlow) {
+        std::stable_sort(
+            flow.paths.begin(), flow.paths.end(), [](const PathLatency &a, const PathLatency &b) {
+                return std::tie(a.seq, a.listener) < std::tie(b.seq, b.listener);
+            });
+        flows.push_back(std::move(flow));
+    }
+    return flows;
+}
+
 } // namespace
 
 ScheduleNames scheduleNamesOf(const InputFileTexts &input)
@@ -144,6 +170,7 @@ int buildPortSchedules(const PlanFile &plan,
     for (const PlanInstance &instance : plan.instances)
         builder.add(instance);
     schedules = builder.finish();
+    schedules.flows = flowLatencies(plan, names);
     return Success;
 }
 

@@ -9,6 +9,7 @@
 
 #include "io/inputxml.h"
 #include "io/outputxml.h"
+#include "latency/pathlatency.h"
 
 #include <cstdint>
 #include <map>
@@ -44,12 +45,22 @@ struct NodeSchedule
     std::vector<PortSchedule> ports; // ascending
 };
 
+// The latency of one flow's paths, each listener of each instance.
+struct FlowLatency
+{
+    int32_t flow = 0;
+    std::string vlid; // empty when the input has no such flow
+    int64_t worstUs = 0;
+    std::vector<PathLatency> paths; // by seq, then listener
+};
+
 struct PortSchedules
 {
     int64_t cycleUs = 0;
     int64_t slotUs = 0;
     int64_t slotCount = 0;           // cycle / slot length ("slots" is a Qt keyword)
     std::vector<NodeSchedule> nodes; // ascending; only nodes the plan uses
+    std::vector<FlowLatency> flows;  // ascending; only flows with a listener
 };
 
 // What the plan itself does not carry: the nodes' names and kinds and the
@@ -73,7 +84,8 @@ ScheduleNames scheduleNamesOf(const InputFileTexts &input);
 // Builds the schedules. Each talker and each bridge gives one send entry at its
 // outport; each bridge and each listener gives a receive entry at its inport,
 // one per node, inport, slot and instance (a multicast bridge that forwards on
-// two outports receives once). Returns 0, or -1 with `reason` set when the
+// two outports receives once). Each path of the plan gives its latency under
+// its flow. Returns 0, or -1 with `reason` set when the
 // slot length is 0.
 int buildPortSchedules(const PlanFile &plan,
                        const ScheduleNames &names,

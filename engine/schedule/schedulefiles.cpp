@@ -4,6 +4,7 @@
 #include "core/replacingfile.h"
 #include "core/resultcodes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -124,6 +125,36 @@ std::string scheduleJson(const PortSchedules &schedules)
         json.endObject();
     }
     json.endArray();
+    json.key("flows");
+    json.beginArray();
+    for (const FlowLatency &flow : schedules.flows) {
+        json.beginObject();
+        json.key("flow");
+        json.number(flow.flow);
+        json.key("vlid");
+        json.text(flow.vlid);
+        json.key("worst_us");
+        json.number(flow.worstUs);
+        json.key("paths");
+        json.beginArray();
+        for (const PathLatency &path : flow.paths) {
+            json.beginObject(JsonWriter::Layout::Inline);
+            json.key("seq");
+            json.number(path.seq);
+            json.key("listener");
+            json.number(path.listener);
+            json.key("tx_slot");
+            json.number(path.txSlot);
+            json.key("rx_slot");
+            json.number(path.rxSlot);
+            json.key("latency_us");
+            json.number(path.us);
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
     json.endObject();
     json.finish();
     return out.str();
@@ -147,16 +178,46 @@ std::string scheduleText(const PortSchedules &schedules, ScheduleFormat format)
     return format == ScheduleFormat::Json ? scheduleJson(schedules) : scheduleCsv(schedules);
 }
 
+std::string latencyCsv(const PortSchedules &schedules)
+{
+    std::ostringstream out;
+    out << "flow,seq,listener,tx_slot,rx_slot,latency_us\r\n";
+    for (const FlowLatency &flow : schedules.flows) {
+        for (const PathLatency &path : flow.paths) {
+            out << path.flow << ',' << path.seq << ',' << path.listener << ',' << path.txSlot << ','
+                << path.rxSlot << ',' << path.us << "\r\n";
+        }
+    }
+    return out.str();
+}
+
+std::string latencyCsvPath(const std::string &csvPath)
+{
+    const size_t extension = csvPath.size() - std::min(csvPath.size(), size_t(4));
+    return csvPath.substr(0, extension) + "-latency" + csvPath.substr(extension);
+}
+
+std::vector<ScheduleFileText>
+scheduleFiles(const std::string &path, const PortSchedules &schedules, ScheduleFormat format)
+{
+    std::vector<ScheduleFileText> files;
+    if (format == ScheduleFormat::Csv)
+        files.push_back({latencyCsvPath(path), latencyCsv(schedules)});
+    files.push_back({path, scheduleText(schedules, format)});
+    return files;
+}
+
 int writeScheduleFile(const std::string &path,
                       const PortSchedules &schedules,
                       ScheduleFormat format,
                       std::string &reason)
 {
-    std::string error;
-    if (!replaceFileWith(
-            path, scheduleText(schedules, format), error, ReplacingFile::LinkAtTarget::Follow)) {
-        reason = "cannot write " + path + ": " + error;
-        return WriteError;
+    for (const ScheduleFileText &file : scheduleFiles(path, schedules, format)) {
+        std::string error;
+        if (!replaceFileWith(file.path, file.text, error, ReplacingFile::LinkAtTarget::Follow)) {
+            reason = "cannot write " + file.path + ": " + error;
+            return WriteError;
+        }
     }
     return Success;
 }

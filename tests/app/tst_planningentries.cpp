@@ -4,8 +4,10 @@
 #include "apptestsupport.h"
 #include "core/resultcodes.h"
 #include "diagramscene.h"
+#include "diff/plandiff.h"
 #include "filefaults.h"
 #include "flowscheduleform.h"
+#include "io/outputxml.h"
 #include "mainwindow.h"
 #include "planningentries.h"
 #include "topologywindow.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -79,6 +82,8 @@ private slots:
     void chooserOpensOnceAndActsOnItsFirstClick();
     void escapeClosesTheChooser();
     void plannerChoiceIsRemembered();
+    void keepPlanIsRememberedForTheSearchPlanner();
+    void aKeepingRunCountsTheMovedInstances();
     void chosenInputFile_data();
     void chosenInputFile();
     void withoutWorkingFolder_data();
@@ -170,6 +175,88 @@ void TestPlanningEntries::plannerChoiceIsRemembered()
     box->setChecked(false);
     QCOMPARE(QSettings().value(QStringLiteral("planner")).toString(), QStringLiteral("conflict"));
     QVERIFY(!FlowScheduleForm::searchPlannerChosen());
+}
+
+// 保留上次规划 is remembered under "keep_plan" and counts only with the
+// search planner: its box is disabled while conflict resolution is chosen.
+void TestPlanningEntries::keepPlanIsRememberedForTheSearchPlanner()
+{
+    TestWorkspace workspace;
+    MainWindow window({});
+    FlowScheduleForm *form = openChooser(window);
+    auto *search = form->findChild<QCheckBox *>(QStringLiteral("searchPlannerCheckBox"));
+    auto *keep = form->findChild<QCheckBox *>(QStringLiteral("keepPlanCheckBox"));
+    QCOMPARE(keep->text(), QStringLiteral("保留上次规划"));
+    QVERIFY(!keep->isChecked());
+    QVERIFY(!keep->isEnabled());
+
+    search->setChecked(true);
+    QVERIFY(keep->isEnabled());
+    keep->setChecked(true);
+    QCOMPARE(QSettings().value(QStringLiteral("keep_plan")).toBool(), true);
+    QVERIFY(FlowScheduleForm::keepPlanChosen());
+    search->setChecked(false);
+    QVERIFY(!keep->isEnabled());
+    QVERIFY(!FlowScheduleForm::keepPlanChosen());
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    form = openChooser(window);
+    keep = form->findChild<QCheckBox *>(QStringLiteral("keepPlanCheckBox"));
+    QVERIFY(keep->isChecked());
+    QVERIFY(!keep->isEnabled());
+    form->findChild<QCheckBox *>(QStringLiteral("searchPlannerCheckBox"))->setChecked(true);
+    keep->setChecked(false);
+    QCOMPARE(QSettings().value(QStringLiteral("keep_plan")).toBool(), false);
+    QVERIFY(!FlowScheduleForm::keepPlanChosen());
+}
+
+// A run of the search planner that keeps the plan of conflict resolution
+// shown before it: the status bar counts the instances whose slots differ
+// between the two plans, and the kept plan's file does not outlast the run.
+void TestPlanningEntries::aKeepingRunCountsTheMovedInstances()
+{
+    TestWorkspace workspace;
+    MessageRecorder boxes;
+    MainWindow window({});
+    const QString input = QStringLiteral(VIVIVU_EXAMPLES_DIR "/campus/ResourceXML/vsk_input.xml");
+    {
+        PromptAnswers answer({input});
+        QCOMPARE(window.dadaByUserInput(), 0);
+    }
+    vivivu::PlanFile shown;
+    std::string reason;
+    QCOMPARE(vivivu::readPlanFile("OutputXML/vsk_output.xml", shown, reason), 0);
+    QVERIFY(!window.statusBar()->currentMessage().startsWith(QStringLiteral("已保留上次规划")));
+
+    QSettings().setValue(QStringLiteral("planner"), QStringLiteral("search"));
+    QSettings().setValue(QStringLiteral("keep_plan"), true);
+    {
+        PromptAnswers answer({input});
+        QCOMPARE(window.dadaByUserInput(), 0);
+    }
+    vivivu::PlanFile planned;
+    QCOMPARE(vivivu::readPlanFile("OutputXML/vsk_output.xml", planned, reason), 0);
+    const size_t moved = vivivu::diffPlans(shown, planned).movedInstances();
+    QCOMPARE(window.statusBar()->currentMessage(),
+             moved == 0 ? QStringLiteral("已保留上次规划，没有实例移动")
+                        : QStringLiteral("已保留上次规划，%1 个实例移动了时隙").arg(moved));
+    QVERIFY(!QFile::exists(QStringLiteral("OutputXML/vsk_kept.xml")));
+
+    // When the shown plan cannot be written for the planner, a box says so and
+    // the run plans without keeping it.
+    QVERIFY(QDir().mkpath(QStringLiteral("OutputXML/vsk_kept.xml/inside")));
+    const int before = boxes.messages().size();
+    {
+        PromptAnswers answer({input});
+        QCOMPARE(window.dadaByUserInput(), 0);
+    }
+    QCOMPARE(boxes.messages().size(), before + 2);
+    QCOMPARE(boxes.messages()[before].title, QStringLiteral("保留上次规划"));
+    QCOMPARE(boxes.messages()[before].text, QStringLiteral("无法保存上次规划，本次规划不保留它"));
+    QVERIFY(!boxes.messages()[before].details.isEmpty());
+    QCOMPARE(boxes.messages()[before + 1].text, QStringLiteral("规划成功"));
+    QVERIFY(!window.statusBar()->currentMessage().startsWith(QStringLiteral("已保留上次规划")));
 }
 
 void TestPlanningEntries::chosenInputFile_data()

@@ -164,8 +164,18 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("plans")
         << int(Network::Multicast) << QStringList() << 0
         << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, "
-                          "1 iterations; longest wait in a switch: 2 slots (flow 5 seq 0 at node "
-                          "11 port 3)\n")
+                          "1 iterations; latency: max 800 us, mean 550.0 us; longest wait in a "
+                          "switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n")
+        << QString() << true;
+    // The worst paths, longest first: the multicast listener two switches
+    // deep before the one a switch nearer, ties by flow and seq.
+    QTest::newRow("plans, explained")
+        << int(Network::Multicast) << QStringList{QStringLiteral("--explain")} << 0
+        << QStringLiteral("(flow 5 seq 0 at node 11 port 3)\n"
+                          "  flow 5 seq 0 to node 3: 800 us (slots 0 to 3)\n"
+                          "  flow 5 seq 0 to node 2: 600 us (slots 0 to 2)\n"
+                          "  flow 6 seq 0 to node 3: 400 us (slots 1 to 2)\n"
+                          "  flow 6 seq 1 to node 3: 400 us (slots 6 to 7)\n")
         << QString() << true;
     QTest::newRow("a frame waits longer than its switch buffers")
         << int(Network::LongWait) << QStringList() << 0
@@ -190,7 +200,7 @@ void tst_VivivuPlan::run_data()
     QTest::newRow("search planner")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
-        << QStringLiteral(" placements; longest wait in a switch: ") << QString() << true;
+        << QStringLiteral(" placements; latency: max ") << QString() << true;
     QTest::newRow("conflict-resolution planner by name")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("conflict")} << 3 << QString()
@@ -219,7 +229,7 @@ void tst_VivivuPlan::run_data()
                            QStringLiteral("search"),
                            QStringLiteral("--time-limit"),
                            QString::fromLatin1(limit)}
-            << 0 << QStringLiteral(" placements; longest wait in a switch: ") << QString() << true;
+            << 0 << QStringLiteral(" placements; latency: max ") << QString() << true;
     }
     for (const char *limit : {"nan", "0", "-1", "10s", ""}) {
         QTest::addRow("time limit '%s' refused", limit)
@@ -260,7 +270,7 @@ void tst_VivivuPlan::run()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.out.contains(out), qPrintable(result.out));
     QVERIFY2(result.err.contains(err), qPrintable(result.err));
-    if (exitCode == 0)
+    if (exitCode == 0 && !options.contains(QStringLiteral("--explain")))
         QCOMPARE(result.out.count(QLatin1Char('\n')), 1);
     if (exitCode != 64) {
         QCOMPARE(fs::exists("OutputXML/vsk_output.xml"), planWritten);
@@ -278,14 +288,15 @@ void tst_VivivuPlan::planningOnly_data()
 
     const QString planned = QStringLiteral(
         "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations; "
-        "longest wait in a switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n");
+        "latency: max 800 us, mean 550.0 us; longest wait in a switch: 2 slots (flow 5 seq 0 at "
+        "node 11 port 3)\n");
     const std::string multicast = fileBytes(fixturePath("multicast/expected/vsk_hs.xml"));
     QTest::newRow("conflict-resolution planner")
         << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
     QTest::newRow("search planner")
         << QString::fromStdString(multicast)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
-        << QStringLiteral(" placements; longest wait") << QString();
+        << QStringLiteral(" placements; latency: max ") << QString();
     QTest::newRow("no intermediate file")
         << QString() << QStringList() << 2 << QString()
         << QStringLiteral(
@@ -345,7 +356,12 @@ void tst_VivivuPlan::json_data()
                                   R"({"result": 0, "phase": "planning", "message": "规划成功",
                                   "reason": "", "warnings": [],
                                   "summary": {"flows": 2, "instances": 3, "cycle_us": 2000,
-                                              "slots": 10, "ports": 5, "iterations": 1}})")
+                                              "slots": 10, "ports": 5, "iterations": 1},
+                                  "latency": {"max_us": 800, "mean_us": 550, "worst": [
+                                      {"flow": 5, "seq": 0, "listener": 3, "us": 800},
+                                      {"flow": 5, "seq": 0, "listener": 2, "us": 600},
+                                      {"flow": 6, "seq": 0, "listener": 3, "us": 400},
+                                      {"flow": 6, "seq": 1, "listener": 3, "us": 400}]}})")
                            << QString();
     QTest::newRow("refused input, quotes in the reason")
         << int(Network::UnknownNode) << QStringList{json} << 1

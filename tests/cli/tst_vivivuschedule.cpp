@@ -4,6 +4,7 @@
 // and the plan file kept when the schedules cannot be written.
 
 #include "enginetestsupport.h"
+#include "schedule/schedulefiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -128,9 +129,12 @@ void tst_VivivuSchedule::run_data()
         << plan << int(Start::Input) << QStringList{"-C", "net", "--schedule", "out.json"} << 0
         << written + "8 ports (8 send, 8 receive entries) written to out.json\n"
         << "out.json" << true;
-    QTest::newRow("plan, CSV") << plan << int(Start::Input)
-                               << QStringList{"--schedule", "out.CSV", "-C", "net"} << 0 << written
-                               << "out.CSV" << true;
+    QTest::newRow("plan, CSV, and its latency file beside it")
+        << plan << int(Start::Input) << QStringList{"--schedule", "out.CSV", "-C", "net"} << 0
+        << written
+               + "8 ports (8 send, 8 receive entries) written to out.CSV, the latency of its "
+                 "paths to out-latency.CSV\n"
+        << "out.CSV" << true;
     QTest::newRow("plan, other extension refused before anything is removed")
         << plan << int(Start::Planned) << QStringList{"-C", "net", "--schedule", "out.txt"} << 64
         << "vivivu-plan: cannot write schedules to 'out.txt': the file name must end in .json or "
@@ -199,6 +203,12 @@ void tst_VivivuSchedule::run()
             files.append(QString::fromStdString(fs::relative(entry.path(), root).string()));
     }
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    // A CSV file has the latency of the paths beside it; JSON holds them.
+    const bool csv = written.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    const std::string latency = vivivu::latencyCsvPath(written.toStdString());
+    QCOMPARE(!written.isEmpty() && fs::exists(root / latency), csv);
+    if (csv)
+        QVERIFY(fileBytes((root / latency).string()).rfind("flow,seq,listener,", 0) == 0);
     QCOMPARE(fs::exists(root / "net/OutputXML/vsk_output.xml"), planStays);
 }
 

@@ -390,7 +390,8 @@ void tst_PortSchedule::smallPlan()
         }
       ]
     }
-  ]
+  ],
+  "flows": []
 }
 )"));
 }
@@ -505,7 +506,12 @@ void tst_PortSchedule::fileReplacedOnlyWhenComplete()
     QCOMPARE(writeScheduleFile("chosen.csv", schedules, ScheduleFormat::Csv, reason), 0);
     QVERIFY(fs::is_symlink("chosen.csv"));
     QCOMPARE(fileBytes("plan.csv"), scheduleCsv(schedules));
-    QCOMPARE(entriesOf(QStringLiteral(".")), (QStringList{"chosen.csv", "plan.csv", "taken.json"}));
+    // The latency file goes beside the name given, not beside the file it
+    // leads to.
+    QCOMPARE(
+        entriesOf(QStringLiteral(".")),
+        (QStringList{
+            "chosen-latency.csv", "chosen.csv", "plan-latency.csv", "plan.csv", "taken.json"}));
 }
 
 void tst_PortSchedule::jsonStrings_data()

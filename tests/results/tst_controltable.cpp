@@ -427,6 +427,53 @@ private slots:
     // Painted over the cell, a bar is pixel for pixel what a bar widget in the
     // cell shows, whether the cell is selected, current, under the mouse or
     // none of these; the cells around it are the table's as usual.
+    // A bar whose instance moved gets a dashed frame inside its cell: black
+    // and not along its top; the other bars and the empty cells get none, and
+    // a bar put in its place later is unmarked.
+    void movedBarFramed()
+    {
+        TimeSlotInfo table;
+        PortFlows ports;
+        ports[1][5] = {0, 2};
+        table.initPortTable(ports, 4, 200);
+        fill(table, ports);
+        table.markMovedCell(0, 2);
+        table.markMovedCell(0, 1);
+        table.markMovedCell(3, 0);
+        table.resize(500, 120);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QAbstractItemModel &model = *table.model();
+        const auto moved = [&](int column) {
+            return model.index(0, column).data(ControlTableModel::MovedRole).toBool();
+        };
+        QCOMPARE((QList<bool>{moved(0), moved(1), moved(2), moved(3)}),
+                 (QList<bool>{false, false, true, false}));
+
+        const auto topLine = [&](int column) {
+            const QModelIndex index = model.index(0, column);
+            const QSize size = table.visualRect(index).size();
+            QImage drawn(size, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            QStyleOptionViewItem option;
+            option.initFrom(table.viewport());
+            option.rect = QRect(QPoint(0, 0), size);
+            option.state = QStyle::State_Enabled;
+            table.itemDelegate()->paint(&painter, option, index);
+            painter.end();
+            QSet<bool> black;
+            for (int x = 2; x < size.width() - 3; ++x)
+                black.insert(drawn.pixelColor(x, 1) == QColor(Qt::black));
+            return black;
+        };
+        QCOMPARE(topLine(2), (QSet<bool>{true, false}));
+        QCOMPARE(topLine(0), QSet<bool>{false});
+
+        table.setSlotCell(1, 0, 2, 5, 1);
+        QVERIFY(!moved(2));
+    }
+
     void barsLookLikeBarWidgets()
     {
         TimeSlotInfo table;

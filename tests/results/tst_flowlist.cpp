@@ -27,7 +27,8 @@ QStringList tiles(const FlowListWindow &window)
         const QModelIndex index = model.index(row, 0);
         const ItemData data = index.data(ItemDataRole).value<ItemData>();
         result.append(data.flowLabel + QStringLiteral(" / ") + data.slotLabel
-                      + QStringLiteral(" / ") + index.data(FlowColorRole).value<QColor>().name());
+                      + QStringLiteral(" / ") + data.latencyLabel + QStringLiteral(" / ")
+                      + index.data(FlowColorRole).value<QColor>().name());
     }
     return result;
 }
@@ -114,17 +115,19 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("expected");
         const QString seven = flowColorPalette().at(7).name();
-        QTest::newRow("send") << 3 << QStringLiteral("sw1") << 2 << int(FlowListWindow::Send)
-                              << QStringLiteral("节点 sw1 端口 2 的消息")
-                              << QStringList{
-                                     QStringLiteral("流id 7-0 / 发送时隙编号: 2 / ") + seven,
-                                     QStringLiteral("流id 7-1 / 发送时隙编号: 5 / ") + seven,
-                                     QStringLiteral("流id 1007-0 / 发送时隙编号: 1 / ") + seven};
+        QTest::newRow("send")
+            << 3 << QStringLiteral("sw1") << 2 << int(FlowListWindow::Send)
+            << QStringLiteral("节点 sw1 端口 2 的消息")
+            << QStringList{
+                   QStringLiteral("流id 7-0 / 发送时隙编号: 2 / 最大时延: 1400us / ") + seven,
+                   QStringLiteral("流id 7-1 / 发送时隙编号: 5 / 最大时延: 1400us / ") + seven,
+                   QStringLiteral("流id 1007-0 / 发送时隙编号: 1 / 最大时延: 无 / ") + seven};
         // A node the input file does not name goes by its identifier.
-        QTest::newRow("receive") << 3 << QString() << 4 << int(FlowListWindow::Receive)
-                                 << QStringLiteral("节点 3 端口 4 的消息")
-                                 << QStringList{QStringLiteral("流id 8-0 / 接收时隙编号: 0 / ")
-                                                + flowColorPalette().at(8).name()};
+        QTest::newRow("receive")
+            << 3 << QString() << 4 << int(FlowListWindow::Receive)
+            << QStringLiteral("节点 3 端口 4 的消息")
+            << QStringList{QStringLiteral("流id 8-0 / 接收时隙编号: 0 / 最大时延: 600us / ")
+                           + flowColorPalette().at(8).name()};
         QTest::newRow("absent port") << 3 << QStringLiteral("sw1") << 9 << int(FlowListWindow::Send)
                                      << QStringLiteral("节点 sw1 端口 9 的消息") << QStringList();
         QTest::newRow("absent node") << 4 << QStringLiteral("h4") << 2 << int(FlowListWindow::Send)
@@ -143,9 +146,11 @@ private slots:
         QFETCH(QStringList, expected);
         FlowListWindow window;
         const NodeInfo_Xml map = twoFlowsOnAPort();
-        window.showPortFlows(map, 5, QString(), 2, FlowListWindow::Send);
+        // Each tile gives its flow's worst latency, whichever instance it is.
+        const std::map<int32_t, int64_t> latencies{{7, 1400}, {8, 600}};
+        window.showPortFlows(map, 5, QString(), 2, FlowListWindow::Send, latencies);
         QCOMPARE(window.model().rowCount(), 1);
-        window.showPortFlows(map, node, name, port, direction);
+        window.showPortFlows(map, node, name, port, direction, latencies);
         QCOMPARE(tiles(window), expected);
         QCOMPARE(window.headerText(), header);
         QCOMPARE(map, twoFlowsOnAPort());
@@ -193,7 +198,7 @@ private slots:
     }
 
     // A tile painted at (20, 10) in a white image: the frame along its edges
-    // with rounded corners, the inside, the colour square and the two texts.
+    // with rounded corners, the inside, the colour square and the three texts.
     void tileFrame()
     {
         QFETCH(int, state);
@@ -203,8 +208,9 @@ private slots:
         auto *item = new QStandardItem;
         const QColor flow(200, 30, 90);
         item->setData(flow, FlowColorRole);
-        item->setData(QVariant::fromValue(
-                          ItemData{QStringLiteral("流id 7-0"), QStringLiteral("发送时隙编号: 2")}),
+        item->setData(QVariant::fromValue(ItemData{QStringLiteral("流id 7-0"),
+                                                   QStringLiteral("发送时隙编号: 2"),
+                                                   QStringLiteral("最大时延: 800us")}),
                       ItemDataRole);
         model.appendRow(item);
         ItemDelegate delegate;
@@ -242,8 +248,10 @@ private slots:
             return false;
         };
         QVERIFY(inked(QRect(30, 20, 129, 20), Qt::black));
-        QVERIFY(inked(QRect(30, 44, 149, 20), QColor(68, 68, 68)));
-        QVERIFY(!inked(QRect(30, 44, 149, 20), Qt::black));
+        // The slot and the latency, one line each below the flow.
+        QVERIFY(inked(QRect(30, 34, 149, 16), QColor(68, 68, 68)));
+        QVERIFY(inked(QRect(30, 52, 149, 16), QColor(68, 68, 68)));
+        QVERIFY(!inked(QRect(30, 44, 149, 24), Qt::black));
     }
 
     // In the window, the mouse over a tile and a click on it show in its frame.
@@ -253,7 +261,7 @@ private slots:
         window.resize(600, 300);
         NodeInfo_Xml map;
         map[1][1][3] = {0, 1};
-        window.showPortFlows(map, 1, QString(), 1, FlowListWindow::Send);
+        window.showPortFlows(map, 1, QString(), 1, FlowListWindow::Send, {});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *list = window.findChild<QListView *>(QStringLiteral("listView"));

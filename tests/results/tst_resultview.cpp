@@ -4,6 +4,7 @@
 // example's plan as the program shows it, and the export of the shown plan as
 // per-port schedules.
 
+#include "controltablemodel.h"
 #include "core/workingfiles.h"
 #include "filefaults.h"
 #include "flowcolorpalette.h"
@@ -260,6 +261,68 @@ private slots:
             QCOMPARE(pageSplitter->widget(0), child<TimeSlotInfo>(*view, pages[page][0]));
             QCOMPARE(pageSplitter->widget(1), child<FlowListWindow>(*view, pages[page][1]));
         }
+    }
+
+    // The cells whose instance moved since a kept plan carry the mark, on
+    // the side where each moved: flow 8 left switch 11 by port 5 in slot 2
+    // and now does in slot 3, so its listener 20 receives later too; flow 7
+    // and flow 8's other branch stay. The next plan read has no marks.
+    void movedCellsMarkedUntilTheNextPlan()
+    {
+        ShownView shown;
+        vivivu::PlanFile kept = shown.model.planRecords;
+        vivivu::PlanInstance &flow8 = kept.instances.at(1);
+        flow8.bridges.at(0).txslotID = 2;
+        flow8.listeners.at(0).rxslotID = 2;
+        QCOMPARE(shown.model.markMovedSince(kept), size_t(1));
+        const auto moved = [&](TimeSlotInfo &table, int node) {
+            for (int row = 0; row < shown.nodes.count(); ++row) {
+                if (shown.nodes.item(row)->data(Qt::UserRole).toInt() == node)
+                    shown.nodes.setCurrentRow(row);
+            }
+            QStringList cells;
+            const QAbstractItemModel &cellModel = *table.model();
+            for (int row = 0; row < cellModel.rowCount(); ++row) {
+                for (int column = 0; column < cellModel.columnCount(); ++column) {
+                    const QModelIndex cell = cellModel.index(row, column);
+                    if (cell.data(ControlTableModel::FlowRole).isValid())
+                        cells << QStringLiteral("%1:%2%3")
+                                     .arg(table.portAt(row))
+                                     .arg(column)
+                                     .arg(cell.data(ControlTableModel::MovedRole).toBool()
+                                              ? QStringLiteral(" moved")
+                                              : QString());
+                }
+            }
+            return cells;
+        };
+        shown.view.updateNodeInfo();
+        QCOMPARE(moved(shown.sendTable, 11),
+                 (QStringList{
+                     QStringLiteral("3:1"), QStringLiteral("3:4"), QStringLiteral("5:3 moved")}));
+        QCOMPARE(moved(shown.sendTable, 1), QStringList{QStringLiteral("1:0")});
+        shown.selector.setCurrentIndex(1);
+        QCOMPARE(moved(shown.receiveTable, 20), QStringList{QStringLiteral("1:4 moved")});
+        QCOMPARE(moved(shown.receiveTable, 2),
+                 (QStringList{QStringLiteral("1:2"), QStringLiteral("1:4")}));
+
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QCOMPARE(moved(shown.receiveTable, 20), QStringList{QStringLiteral("1:4")});
+    }
+
+    // The info bar gives the worst and the mean latency over the plan's
+    // paths: flow 7 600 us to h2, flow 8 800 us to each of its listeners.
+    void infoBarGivesTheLatency()
+    {
+        ShownView shown;
+        QCOMPARE(child<QLabel>(shown.view, "latencyLabel")->text(),
+                 QStringLiteral("  最大时延:800us  平均时延:733.3us"));
+        QVERIFY(QDir(QString::fromLatin1(vivivu::OutputFolder)).removeRecursively());
+        writePlan(1000, 0, {});
+        shown.model.parse_vsk_output();
+        shown.view.updateNodeInfo();
+        QCOMPARE(child<QLabel>(shown.view, "latencyLabel")->text(), QString());
     }
 
     // Selecting a node fills its table and at once the flow list of its first
@@ -696,9 +759,18 @@ private slots:
             QCOMPARE(fileContents(path),
                      QByteArray::fromStdString(vivivu::scheduleText(schedules, *format)));
         }
-        // Only the answer is left in the folder: no temporary file.
-        const QStringList left = QDir::current().entryList(QDir::Files);
-        QCOMPARE(left, written || earlier ? QStringList{file} : QStringList());
+        // Only the answer is left in the folder, and beside a CSV file its
+        // latency file: no temporary file.
+        QStringList expectedLeft = written || earlier ? QStringList{file} : QStringList();
+        if (written && format == vivivu::ScheduleFormat::Csv) {
+            const QString latency
+                = QString::fromStdString(vivivu::latencyCsvPath(file.toStdString()));
+            QCOMPARE(fileContents(latency),
+                     QByteArray::fromStdString(vivivu::latencyCsv(schedules)));
+            expectedLeft.append(latency);
+            expectedLeft.sort();
+        }
+        QCOMPARE(QDir::current().entryList(QDir::Files), expectedLeft);
     }
 
     // Enabled exactly while the view shows a complete plan.

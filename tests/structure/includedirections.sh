@@ -5,9 +5,10 @@
 #   includedirections.sh [ROOT]
 #
 # The engine is one library, so any of its files could include any other; its
-# folders run core <- io <- preprocess, search <- plan, with schedule over core
-# and io only, and no file includes a folder to its right (nor climbs out of
-# its folder with ..). The desktop libraries' forms are compiled for whichever
+# folders run core <- io <- preprocess, search <- plan, with latency over core
+# and io, schedule and diff over those three and plan over latency too, and
+# no file includes a folder to its right (nor climbs out of its folder with
+# ..). The desktop libraries' forms are compiled for whichever
 # library includes their ui_*.h, so any library could use any form; a form
 # belongs to the folder of the class it is named after (forms/x.ui to x.cpp),
 # and only that folder includes ui_x.h. Prints each offending file, line and
@@ -22,8 +23,10 @@ declare -A mayInclude=(
   [io]="core io"
   [preprocess]="core io preprocess"
   [search]="core io search"
-  [plan]="core io preprocess search plan"
-  [schedule]="core io schedule"
+  [latency]="core io latency"
+  [plan]="core io preprocess search latency plan"
+  [schedule]="core io latency schedule"
+  [diff]="core io latency diff"
 )
 desktopFolders=(gui topology vlinkflow document results project interchange app)
 
