@@ -96,9 +96,13 @@ struct PlanningReport
     uint64_t iterations = 0;
     std::vector<std::string> explanation;
     FrameWaits waits;
+    LatencyFigures latency;
+    KeepFigures keep;
 };
 
-// The engine's two phases, each a fresh object run over the working files;
+// The engine's two phases, each a fresh object run over the working files
+// (the plan file to keep, if any, is read here, before a run removes the
+// working plan file);
 // `report`, when given, receives what they found. Planning's outcome, and that
 // of writing the plan of a search trial, carry preprocessing's warnings before
 // their own, and name the switches of their frame waits as preprocessing read

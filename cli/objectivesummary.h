@@ -1,0 +1,23 @@
+#pragma once
+
+// What vivivu-plan's summary line says of the search planner's objective and
+// of an earlier plan it kept: how the plan's latency compares with the least
+// its windows allow, and how many instances kept their slots.
+
+#include "plan/planningrun.h"
+
+#include <cstdint>
+#include <string>
+
+// "11,450": thousands grouped by commas.
+std::string groupedNumber(uint64_t value);
+
+// "latency: max 1,400 us (optimal), total 11,450 slots, bound 11,450"; the
+// note in brackets only when the search improved its plan. Empty when the
+// search planner did not plan.
+std::string latencySummary(const vivivu::LatencyFigures &latency, uint32_t slotLen);
+
+// "kept 998 of 1,004 instances, moved 0, new 6", with the reason when nothing
+// could be kept (against the cycle and slot length planned now); empty when
+// no plan was to be kept.
+std::string keepSummary(const vivivu::KeepFigures &keep, uint32_t schedCycle, uint32_t slotLen);

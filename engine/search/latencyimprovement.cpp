@@ -1,0 +1,220 @@
+#include "search/latencyimprovement.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace vivivu {
+
+namespace {
+
+// The most instances one move lets an instance push aside: each must find
+// room elsewhere, so more rarely succeed and cost a placement each.
+constexpr size_t MostPushedAside = 4;
+
+bool betterForInstance(const LatencyTotals &now, const LatencyTotals &before)
+{
+    return (now.total < before.total && now.worst <= before.worst)
+           || (now.total <= before.total && now.worst < before.worst);
+}
+
+} // namespace
+
+LatencyImprovement::LatencyImprovement(const SearchModel &model,
+                                       const PathLatency &latency,
+                                       const std::vector<uint64_t> &pathBounds,
+                                       const std::vector<uint8_t> &frozen)
+    : m(model)
+    , latency(latency)
+    , frozen(frozen)
+    , holders(model)
+{
+    bound.assign(m.instanceCount(), 0);
+    for (uint32_t i = 0; i < m.instanceCount(); ++i) {
+        for (uint32_t p = latency.pathBegin(i); p < latency.pathBegin(i + 1); ++p) {
+            bound[i] += pathBounds[p];
+            least.worst = std::max(least.worst, pathBounds[p]);
+        }
+        least.total += bound[i];
+    }
+}
+
+LatencyTotals LatencyImprovement::current() const
+{
+    return {worstOf.empty() ? 0 : worstOf.rbegin()->first, total};
+}
+
+void LatencyImprovement::account(uint32_t instance, LatencyTotals totals)
+{
+    LatencyTotals &mine = own[instance];
+    const auto it = worstOf.find(mine.worst);
+    if (it != worstOf.end() && --it->second == 0)
+        worstOf.erase(it);
+    total -= mine.total;
+    mine = totals;
+    ++worstOf[mine.worst];
+    total += mine.total;
+}
+
+LatencyImprovement::Saved LatencyImprovement::save(uint32_t instance,
+                                                   const std::vector<int32_t> &slots) const
+{
+    return {instance,
+            {slots.begin() + m.hopBegin[instance], slots.begin() + m.hopBegin[instance + 1]},
+            own[instance]};
+}
+
+void LatencyImprovement::restore(const std::vector<Saved> &saved, std::vector<int32_t> &slots)
+{
+    for (const Saved &s : saved) {
+        std::copy(s.slots.begin(), s.slots.end(), slots.begin() + m.hopBegin[s.instance]);
+        account(s.instance, s.totals);
+    }
+    for (const Saved &s : saved)
+        holders.hold(s.instance, slots);
+}
+
+bool LatencyImprovement::placeLeastLatency(uint32_t instance,
+                                           std::vector<int32_t> &slots,
+                                           bool sharing)
+{
+    ++placements;
+    const std::vector<uint32_t> &begin = placement.layout(m, instance);
+    cost.resize(begin.back());
+    latency.hopWeights(instance, weights);
+    const uint32_t first = m.hopBegin[instance];
+    uint32_t weighed = 0;
+    for (uint32_t hop = first; hop < m.hopBegin[instance + 1]; ++hop) {
+        const SlotRange r = m.range[hop];
+        const int64_t w = weights[hop - first];
+        uint64_t *c = cost.data() + begin[hop - first];
+        for (int64_t s = r.lo; s <= r.hi; ++s) {
+            if (deadline && ++weighed % DeadlineStride == 0 && deadline->passed())
+                return false;
+            // The hop's part of the latency sum, less a constant per hop.
+            uint64_t price = uint64_t(w >= 0 ? w * (s - r.lo) : -w * (r.hi - s));
+            const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], int32_t(s));
+            if (meeting.count > 0) {
+                const bool takeable = sharing && meeting.count == 1 && !frozen[meeting.instance[0]];
+                price = takeable ? price + 1 : HopPlacement::Unreachable;
+            }
+            c[s - r.lo] = price;
+        }
+    }
+    return placement.place(m, instance, cost, random, slots, deadline);
+}
+
+bool LatencyImprovement::moveIntoFreeSlots(uint32_t instance, std::vector<int32_t> &slots)
+{
+    const std::vector<Saved> before{save(instance, slots)};
+    holders.release(instance, slots);
+    if (placeLeastLatency(instance, slots, false)) {
+        const LatencyTotals now = latency.ofInstance(instance, slots);
+        if (betterForInstance(now, own[instance])) {
+            holders.hold(instance, slots);
+            account(instance, now);
+            return true;
+        }
+    }
+    restore(before, slots);
+    return false;
+}
+
+bool LatencyImprovement::moveOthersAside(uint32_t instance, std::vector<int32_t> &slots)
+{
+    const LatencyTotals planBefore = current();
+    std::vector<Saved> saved{save(instance, slots)};
+    holders.release(instance, slots);
+    if (!placeLeastLatency(instance, slots, true)) {
+        restore(saved, slots);
+        return false;
+    }
+    std::vector<uint32_t> aside;
+    for (uint32_t hop = m.hopBegin[instance]; hop < m.hopBegin[instance + 1]; ++hop) {
+        const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], slots[hop]);
+        for (uint32_t k = 0; k < meeting.count; ++k)
+            aside.push_back(meeting.instance[k]);
+    }
+    std::sort(aside.begin(), aside.end());
+    aside.erase(std::unique(aside.begin(), aside.end()), aside.end());
+    if (aside.empty() || aside.size() > MostPushedAside) {
+        restore(saved, slots);
+        return false;
+    }
+    for (const uint32_t other : aside) {
+        saved.push_back(save(other, slots));
+        holders.release(other, slots);
+    }
+    holders.hold(instance, slots);
+    account(instance, latency.ofInstance(instance, slots));
+    std::vector<uint32_t> placed{instance};
+    bool moved = true;
+    for (size_t k = 0; moved && k < aside.size(); ++k) {
+        moved = placeLeastLatency(aside[k], slots, false);
+        if (moved) {
+            holders.hold(aside[k], slots);
+            account(aside[k], latency.ofInstance(aside[k], slots));
+            placed.push_back(aside[k]);
+        }
+    }
+    if (moved && current() < planBefore)
+        return true;
+    for (const uint32_t i : placed)
+        holders.release(i, slots);
+    restore(saved, slots);
+    return false;
+}
+
+ImprovementOutcome LatencyImprovement::run(const ImprovementLimits &limits,
+                                           std::vector<int32_t> &slots)
+{
+    deadline = limits.deadline;
+    placements = 0;
+    own.assign(m.instanceCount(), LatencyTotals());
+    worstOf.clear();
+    total = 0;
+    for (uint32_t i = 0; i < m.instanceCount(); ++i) {
+        own[i] = latency.ofInstance(i, slots);
+        ++worstOf[own[i].worst];
+        total += own[i].total;
+        holders.hold(i, slots);
+    }
+    ImprovementOutcome outcome;
+    outcome.before = current();
+    std::vector<std::tuple<uint64_t, uint64_t, uint32_t>> round; // -worst, -excess, instance
+    while (true) {
+        if (current() == least) {
+            outcome.reachedBound = true;
+            break;
+        }
+        round.clear();
+        for (uint32_t i = 0; i < m.instanceCount(); ++i) {
+            if (!frozen[i] && own[i].total > bound[i])
+                round.emplace_back(~own[i].worst, ~(own[i].total - bound[i]), i);
+        }
+        std::sort(round.begin(), round.end());
+        bool better = false;
+        bool stopped = false;
+        for (const auto &entry : round) {
+            const uint32_t i = std::get<2>(entry);
+            if (placements >= limits.steps || (deadline && deadline->passed())) {
+                outcome.outOfTime = deadline && deadline->passed();
+                stopped = true;
+                break;
+            }
+            if (own[i].total <= bound[i])
+                continue;
+            better |= moveIntoFreeSlots(i, slots) || moveOthersAside(i, slots);
+        }
+        if (stopped)
+            break;
+        if (!better) {
+            outcome.converged = true;
+            break;
+        }
+    }
+    outcome.after = current();
+    outcome.steps = placements;
+    return outcome;
+}
+
+} // namespace vivivu
