@@ -153,7 +153,9 @@ int main(int argc, char **argv)
         } else if (arg == "--case" && i + 1 < argc) {
             names.push_back(argv[++i]);
         } else if (arg == "--folder" && i + 1 < argc) {
-            folders.push_back(fs::absolute(argv[++i]));
+            folders.push_back(fs::absolute(argv[++i]).lexically_normal());
+            if (!folders.back().has_filename())
+                folders.back() = folders.back().parent_path();
         } else {
             std::cerr << Usage;
             return 64;
