@@ -7,9 +7,11 @@ namespace vivivu {
 
 namespace {
 
-// The most instances one move lets an instance push aside: each must find
-// room elsewhere, so more rarely succeed and cost a placement each.
+// The most instances one placement of a move pushes aside: each must find
+// room elsewhere, so more rarely succeed and cost a placement each. Those
+// pushed aside may push others in turn, down to this depth.
 constexpr size_t MostPushedAside = 4;
+constexpr int PushDepth = 2;
 
 bool betterForInstance(const LatencyTotals &now, const LatencyTotals &before)
 {
@@ -82,6 +84,9 @@ bool LatencyImprovement::placeLeastLatency(uint32_t instance,
     cost.resize(begin.back());
     latency.hopWeights(instance, weights);
     const uint32_t first = m.hopBegin[instance];
+    // Sharing, a slot of latency weighs more than all the hops that may share:
+    // the least latency first, then the fewest hops in others' slots.
+    const uint64_t scale = sharing ? m.hopBegin[instance + 1] - first + 1 : 1;
     uint32_t weighed = 0;
     for (uint32_t hop = first; hop < m.hopBegin[instance + 1]; ++hop) {
         const SlotRange r = m.range[hop];
@@ -91,10 +96,12 @@ bool LatencyImprovement::placeLeastLatency(uint32_t instance,
             if (deadline && ++weighed % DeadlineStride == 0 && deadline->passed())
                 return false;
             // The hop's part of the latency sum, less a constant per hop.
-            uint64_t price = uint64_t(w >= 0 ? w * (s - r.lo) : -w * (r.hi - s));
+            uint64_t price = scale * uint64_t(w >= 0 ? w * (s - r.lo) : -w * (r.hi - s));
             const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], int32_t(s));
             if (meeting.count > 0) {
-                const bool takeable = sharing && meeting.count == 1 && !frozen[meeting.instance[0]];
+                const uint32_t holder = meeting.instance[0];
+                const bool takeable
+                    = sharing && meeting.count == 1 && !frozen[holder] && !moving[holder];
                 price = takeable ? price + 1 : HopPlacement::Unreachable;
             }
             c[s - r.lo] = price;
@@ -119,15 +126,24 @@ bool LatencyImprovement::moveIntoFreeSlots(uint32_t instance, std::vector<int32_
     return false;
 }
 
-bool LatencyImprovement::moveOthersAside(uint32_t instance, std::vector<int32_t> &slots)
+bool LatencyImprovement::placeMoving(uint32_t instance,
+                                     int depth,
+                                     std::vector<int32_t> &slots,
+                                     std::vector<Saved> &saved,
+                                     std::vector<uint32_t> &placed)
 {
-    const LatencyTotals planBefore = current();
-    std::vector<Saved> saved{save(instance, slots)};
-    holders.release(instance, slots);
-    if (!placeLeastLatency(instance, slots, true)) {
-        restore(saved, slots);
+    if (!placeLeastLatency(instance, slots, false)
+        && (depth == 0 || !placeLeastLatency(instance, slots, true)))
         return false;
-    }
+    return holdPushingAside(instance, depth, slots, saved, placed);
+}
+
+bool LatencyImprovement::holdPushingAside(uint32_t instance,
+                                          int depth,
+                                          std::vector<int32_t> &slots,
+                                          std::vector<Saved> &saved,
+                                          std::vector<uint32_t> &placed)
+{
     std::vector<uint32_t> aside;
     for (uint32_t hop = m.hopBegin[instance]; hop < m.hopBegin[instance + 1]; ++hop) {
         const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], slots[hop]);
@@ -136,27 +152,36 @@ bool LatencyImprovement::moveOthersAside(uint32_t instance, std::vector<int32_t>
     }
     std::sort(aside.begin(), aside.end());
     aside.erase(std::unique(aside.begin(), aside.end()), aside.end());
-    if (aside.empty() || aside.size() > MostPushedAside) {
-        restore(saved, slots);
+    if (aside.size() > MostPushedAside)
         return false;
-    }
     for (const uint32_t other : aside) {
         saved.push_back(save(other, slots));
         holders.release(other, slots);
     }
     holders.hold(instance, slots);
     account(instance, latency.ofInstance(instance, slots));
-    std::vector<uint32_t> placed{instance};
-    bool moved = true;
-    for (size_t k = 0; moved && k < aside.size(); ++k) {
-        moved = placeLeastLatency(aside[k], slots, false);
-        if (moved) {
-            holders.hold(aside[k], slots);
-            account(aside[k], latency.ofInstance(aside[k], slots));
-            placed.push_back(aside[k]);
-        }
+    placed.push_back(instance);
+    moving[instance] = 1;
+    for (const uint32_t other : aside) {
+        if (!placeMoving(other, depth - 1, slots, saved, placed))
+            return false;
     }
-    if (moved && current() < planBefore)
+    return true;
+}
+
+bool LatencyImprovement::moveOthersAside(uint32_t instance, std::vector<int32_t> &slots)
+{
+    const LatencyTotals planBefore = current();
+    std::vector<Saved> saved{save(instance, slots)};
+    std::vector<uint32_t> placed;
+    holders.release(instance, slots);
+    const bool better = placeLeastLatency(instance, slots, true)
+                        && betterForInstance(latency.ofInstance(instance, slots), saved[0].totals)
+                        && holdPushingAside(instance, PushDepth, slots, saved, placed)
+                        && current() < planBefore;
+    for (const uint32_t i : placed)
+        moving[i] = 0;
+    if (better)
         return true;
     for (const uint32_t i : placed)
         holders.release(i, slots);
@@ -169,6 +194,7 @@ ImprovementOutcome LatencyImprovement::run(const ImprovementLimits &limits,
 {
     deadline = limits.deadline;
     placements = 0;
+    moving.assign(m.instanceCount(), 0);
     own.assign(m.instanceCount(), LatencyTotals());
     worstOf.clear();
     total = 0;

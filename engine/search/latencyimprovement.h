@@ -71,11 +71,28 @@ private:
     void restore(const std::vector<Saved> &saved, std::vector<int32_t> &slots);
     // The placement of least latency of an instance that holds no slots, in
     // free slots, and with `sharing` also in slots of one instance that is not
-    // frozen, each such slot weighed as one slot of latency more. False when
-    // there is none or the deadline passed while it weighed the slots.
+    // frozen nor moving, as few of them as the least latency allows. False
+    // when there is none or the deadline passed while it weighed the slots.
     bool placeLeastLatency(uint32_t instance, std::vector<int32_t> &slots, bool sharing);
     bool moveIntoFreeSlots(uint32_t instance, std::vector<int32_t> &slots);
+    // Moves the instance to its least latency where others, pushed aside, find
+    // room elsewhere, when the plan gains as a whole.
     bool moveOthersAside(uint32_t instance, std::vector<int32_t> &slots);
+    // The steps of such a move: an instance that holds no slots is placed in
+    // free slots, or (with depth left) also in others', and holds them; those
+    // it meets are released and placed the same way with one level less. The
+    // instances released go to `saved`, those placed to `placed`. False when
+    // one of them finds no place.
+    bool placeMoving(uint32_t instance,
+                     int depth,
+                     std::vector<int32_t> &slots,
+                     std::vector<Saved> &saved,
+                     std::vector<uint32_t> &placed);
+    bool holdPushingAside(uint32_t instance,
+                          int depth,
+                          std::vector<int32_t> &slots,
+                          std::vector<Saved> &saved,
+                          std::vector<uint32_t> &placed);
 
     const SearchModel &m;
     const PathLatency &latency;
@@ -89,6 +106,7 @@ private:
     std::vector<LatencyTotals> own;       // per instance
     std::map<uint64_t, uint32_t> worstOf; // instances by their worst path
     uint64_t total = 0;
+    std::vector<uint8_t> moving; // per instance: placed anew by the move being tried
 
     HopPlacement placement;
     std::vector<uint64_t> cost;

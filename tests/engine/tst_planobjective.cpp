@@ -7,7 +7,9 @@
 #include "hsfixture.h"
 #include "io/hsxml.h"
 #include "io/outputxml.h"
+#include "networkgenerator.h"
 #include "plan/ttplanner.h"
+#include "preprocess/ttpreprocessor.h"
 #include "search/searchmodel.h"
 
 #include <QtTest>
@@ -182,6 +184,7 @@ private slots:
     void reachesTheExhaustiveOptimum_data();
     void reachesTheExhaustiveOptimum();
     void feasibleIsTheFirstPlan();
+    void improvesCrowdedNetworks();
     void keepsAnEarlierPlan_data();
     void keepsAnEarlierPlan();
     void keepsNothingOfAnUnreadablePlan();
@@ -295,6 +298,40 @@ void tst_PlanObjective::feasibleIsTheFirstPlan()
     const uint64_t firstTotal = planner.latency.totalSlots;
     QCOMPARE(plan(planner), 0);
     QVERIFY(planner.latency.totalSlots < firstTotal);
+}
+
+// Generated networks crowded enough that instances push others aside: the
+// improved plan passes the plan check, is no worse than the first plan, and
+// stays at or above the bound.
+void tst_PlanObjective::improvesCrowdedNetworks()
+{
+    int improved = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        ScopedWorkingDirectory wd;
+        netgen::NetworkSpec spec;
+        spec.seed = seed;
+        spec.topology = netgen::Topology::Mesh;
+        spec.switches = 6;
+        spec.hostsPerSwitch = 4;
+        spec.flows = 60;
+        spec.multicastFraction = 0.3;
+        spec.periods = netgen::PeriodSet::NonHarmonic;
+        QVERIFY(netgen::writeNetwork(spec, "."));
+        if (TTPreprocessor().run() != 0)
+            continue;
+        TTPlanner first;
+        if (plan(first, PlanObjective::Feasible) != 0)
+            continue;
+        TTPlanner best;
+        const std::string where = "seed " + std::to_string(seed);
+        QVERIFY2(plan(best) == 0, (where + ": " + best.reason).c_str());
+        const LatencyFigures &a = first.latency, &b = best.latency;
+        QVERIFY2(b.worstSlots <= a.worstSlots, where.c_str());
+        QVERIFY2(b.worstSlots < a.worstSlots || b.totalSlots <= a.totalSlots, where.c_str());
+        QVERIFY2(b.worstBound <= b.worstSlots && b.totalBound <= b.totalSlots, where.c_str());
+        improved += b.totalSlots < a.totalSlots;
+    }
+    QVERIFY(improved >= 4);
 }
 
 void tst_PlanObjective::keepsAnEarlierPlan_data()
