@@ -234,9 +234,14 @@ void tst_VivivuPlan::run_data()
             << false;
     }
     QTest::newRow("the search planner's latency")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral("; latency: max 600 us (optimal), total 10 slots, bound 10\n")
+        << QString() << true;
+    QTest::newRow("a latency above the bound")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
-        << QStringLiteral("; latency: max 1,000 us (best found in ") << QString() << true;
+        << QStringLiteral("; latency: max 800 us (best found in ") << QString() << true;
     QTest::newRow("the first plan's latency")
         << int(Network::Crowded)
         << QStringList{QStringLiteral("--planner"),
