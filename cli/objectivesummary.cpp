@@ -15,7 +15,12 @@ namespace {
 std::string secondsText(double seconds)
 {
     char text[32];
-    std::snprintf(text, sizeof text, seconds < 10 ? "%.1f" : "%.0f", seconds);
+    std::snprintf(text,
+                  sizeof text,
+                  seconds < 1    ? "%.2f"
+                  : seconds < 10 ? "%.1f"
+                                 : "%.0f",
+                  seconds);
     return text;
 }
 
