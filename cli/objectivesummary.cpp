@@ -26,16 +26,26 @@ std::string secondsText(double seconds)
 
 } // namespace
 
+std::string optimalityNote(const vivivu::LatencyFigures &latency)
+{
+    if (!latency.improved)
+        return {};
+    return latency.optimal() ? " (optimal)"
+                             : " (best found in " + secondsText(latency.seconds) + " s)";
+}
+
+std::string latencyTotals(const vivivu::LatencyFigures &latency)
+{
+    return "total " + groupedNumber(latency.totalSlots) + " slots, bound "
+           + groupedNumber(latency.totalBound);
+}
+
 std::string latencySummary(const vivivu::LatencyFigures &latency, uint32_t slotLen)
 {
     if (!latency.measured)
         return {};
-    std::string text = "latency: max " + groupedNumber(latency.worstSlots * slotLen) + " us";
-    if (latency.improved)
-        text += latency.optimal() ? " (optimal)"
-                                  : " (best found in " + secondsText(latency.seconds) + " s)";
-    return text + ", total " + groupedNumber(latency.totalSlots) + " slots, bound "
-           + groupedNumber(latency.totalBound);
+    return "latency: max " + groupedNumber(latency.worstSlots * slotLen) + " us"
+           + optimalityNote(latency) + ", " + latencyTotals(latency);
 }
 
 std::string keepSummary(const vivivu::KeepFigures &keep, uint32_t schedCycle, uint32_t slotLen)

@@ -12,9 +12,15 @@
 // "11,450": thousands grouped by commas.
 std::string groupedNumber(uint64_t value);
 
-// "latency: max 1,400 us (optimal), total 11,450 slots, bound 11,450"; the
-// note in brackets only when the search improved its plan. Empty when the
-// search planner did not plan.
+// " (optimal)" or " (best found in 0.42 s)" after the worst latency when the
+// search improved its plan; empty otherwise.
+std::string optimalityNote(const vivivu::LatencyFigures &latency);
+
+// "total 11,450 slots, bound 11,450".
+std::string latencyTotals(const vivivu::LatencyFigures &latency);
+
+// "latency: max 1,400 us (optimal), total 11,450 slots, bound 11,450". Empty
+// when the search planner did not plan.
 std::string latencySummary(const vivivu::LatencyFigures &latency, uint32_t slotLen);
 
 // "kept 998 of 1,004 instances, moved 0, new 6", with the reason when nothing
