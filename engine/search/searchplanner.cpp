@@ -26,10 +26,11 @@ uint64_t defaultStepLimit(size_t instances)
     return 200 * uint64_t(instances) + 100000;
 }
 
-// The improvement's placements for each second of its time: about what the
-// search makes in a second on networks with windows of a few dozen slots, so
-// that on an ordinary machine the budget, not the clock, ends it, and the
-// plan is the same on every run.
+// The improvement's placements for each second of its time: an eighth of
+// what it makes in a second on networks with windows of a few dozen slots
+// (some 400,000 on a current machine), so that the budget, not the clock,
+// ends it even on a slow or busy machine, and the plan is the same on every
+// run.
 constexpr double ImprovementPlacementsPerSecond = 50000;
 
 int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string> details = {})
