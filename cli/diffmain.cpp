@@ -46,6 +46,7 @@ bool readPlan(const std::string &path, vivivu::PlanFile &plan)
 
 int main(int argc, char **argv)
 {
+    holdStandardOutput();
     bool json = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {

@@ -5,7 +5,9 @@
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "io/outputxml.h"
 #include "jsonoutcome.h"
+#include "objectivesummary.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "scheduleexport.h"
@@ -27,7 +29,8 @@ constexpr const char *Program = "vivivu-plan";
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
-                   [--time-limit S] [--explain] [--verbose] [--schedule FILE] [--json]
+                   [--time-limit S] [--objective latency|feasible] [--improve-time S]
+                   [--keep FILE] [--explain] [--verbose] [--schedule FILE] [--json]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -49,6 +52,15 @@ Options:
   --time-limit S    let the search planner give up after S seconds (default 10),
                     its propagation and proofs included; more than a day (or
                     inf) sets no limit
+  --objective NAME  what the search planner looks for: latency (the default):
+                    its first plan, then improved to the least worst path
+                    latency and then the least total; feasible: its first plan
+  --improve-time S  let the search planner improve its first plan for at most
+                    S seconds (default 2, 0: not at all), within the time limit
+  --keep FILE       let the search planner keep the earlier plan FILE (a plan
+                    file, relative to the current directory, not to DIR): every
+                    instance whose paths are unchanged keeps its slots where
+                    they still fit, the others are placed around them
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
                     planner finds a plan; on success, the ten paths of the
@@ -66,16 +78,19 @@ Options:
 
 On success one summary line goes to stdout, with the latency of the paths (the
 most and the mean over every listener of every instance, from the start of the
-talker's send slot to the end of the listener's receive slot) and the longest
-wait of a frame in a switch, and the exit status is 0; a frame that waits
-longer in a switch than the switch's buffernum gives a warning line on stderr.
-On failure
+talker's send slot to the end of the listener's receive slot; for the search
+planner also beside the least its windows allow, and what it kept of an
+earlier plan) and the longest wait of a frame in a switch, and the exit status
+is 0; a frame that waits longer in a switch than the switch's buffernum gives a
+warning line on stderr. On failure
 the phase, its message and the engine's reason go to stderr, and the exit status
 is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 -2 (file not found), -3 (unreasonable time window, or no conflict-free plan) or
 -4 (a file could not be written); a network too large for the memory ends
 with 1. When stdout cannot be written (a full disk, a closed stdout) a run that
-would exit with 0 exits with 4. A wrong option or DIR exits with 64.
+would exit with 0 exits with 4. A wrong option or DIR, a --keep FILE that
+cannot be read, and --objective, --improve-time or --keep without --planner
+search exit with 64.
 )";
 
 struct Options
@@ -87,6 +102,8 @@ struct Options
     bool explain = false;
     bool json = false;
     vivivu::PlannerOptions planner;
+    // The options that only the search planner takes, as given.
+    std::vector<std::string> searchOnly;
     ScheduleTarget schedule;
 };
 
@@ -103,11 +120,38 @@ bool parsePlanner(const std::string &name, vivivu::PlannerKind &kind)
     return true;
 }
 
-bool parseSeconds(const std::string &text, double &seconds)
+bool parseSeconds(const std::string &text, double &seconds, bool zeroAllowed = false)
 {
     char *end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && seconds > 0;
+    return !text.empty() && *end == '\0' && (seconds > 0 || (zeroAllowed && seconds == 0));
+}
+
+// The options of the search planner need it; the plan to keep must be
+// readable, and is then named by its absolute path, since -C changes the
+// directory it is relative to.
+bool checkSearchOptions(Options &options)
+{
+    if (!options.searchOnly.empty() && options.planner.kind != vivivu::PlannerKind::Search) {
+        std::cerr << Program << ": " << options.searchOnly.front()
+                  << " needs the search planner (--planner search); the conflict-resolution "
+                     "planner plans by its own rules\n";
+        return false;
+    }
+    std::string &keep = options.planner.keepPlanFile;
+    if (keep.empty())
+        return true;
+    vivivu::PlanFile plan;
+    std::string reason;
+    if (vivivu::readPlanFile(keep, plan, reason) != 0) {
+        std::cerr << Program << ": cannot keep the plan '" << keep << "': " << reason << '\n';
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(keep, error);
+    if (!error)
+        keep = absolute.string();
+    return true;
 }
 
 bool parseOptions(int argc, char **argv, Options &options)
@@ -139,6 +183,19 @@ bool parseOptions(int argc, char **argv, Options &options)
                 return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
+        } else if (arg == "--objective" && hasValue) {
+            const std::string objective = argv[++i];
+            valid = objective == "latency" || objective == "feasible";
+            options.planner.objective = objective == "feasible" ? vivivu::PlanObjective::Feasible
+                                                                : vivivu::PlanObjective::Latency;
+            options.searchOnly.push_back(arg);
+        } else if (arg == "--improve-time" && hasValue) {
+            valid = parseSeconds(argv[++i], options.planner.improveSeconds, true);
+            options.searchOnly.push_back(arg);
+        } else if (arg == "--keep" && hasValue) {
+            options.planner.keepPlanFile = argv[++i];
+            valid = !options.planner.keepPlanFile.empty();
+            options.searchOnly.push_back(arg);
         } else {
             std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
             return false;
@@ -149,7 +206,7 @@ bool parseOptions(int argc, char **argv, Options &options)
             return false;
         }
     }
-    return true;
+    return checkSearchOptions(options);
 }
 
 int reportFailure(vivivu::Phase phase, int code, const std::string &reason)
@@ -185,6 +242,7 @@ void explainWithSearch(const vivivu::PlannerOptions &conflictResolution)
         printExplanation(search.explanation);
     }
 }
+
 
 int plan(const Options &options, vivivu::Phase &phase)
 {
@@ -226,9 +284,12 @@ int plan(const Options &options, vivivu::Phase &phase)
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
               << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
               << " ports, " << report.iterations << (search ? " placements" : " iterations") << "; "
-              << vivivu::latencySummaryText(report.latency);
+              << latencySummary(report);
     if (report.waits.longest)
         std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
+    const std::string kept = keepSummary(report.keep, report.schedCycle, report.slotLen);
+    if (!kept.empty())
+        std::cout << "; " << kept;
     std::cout << '\n';
     if (options.explain) {
         for (const vivivu::PathLatency &path : report.latency.worst)
@@ -246,6 +307,7 @@ int plan(const Options &options, vivivu::Phase &phase)
 int main(int argc, char **argv)
 {
     vivivu::failWritesBeyondFileSizeLimit();
+    holdStandardOutput();
     Options options;
     if (!parseOptions(argc, argv, options))
         return UsageError;

@@ -41,6 +41,7 @@ option, FILE or DIR exits with 64.
 int main(int argc, char **argv)
 {
     vivivu::failWritesBeyondFileSizeLimit();
+    holdStandardOutput();
     std::string directory;
     std::string file;
     for (int i = 1; i < argc; ++i) {

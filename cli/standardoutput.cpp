@@ -23,3 +23,10 @@ int finishStandardOutput(const char *program, int status)
     std::cerr << '\n';
     return status == 0 ? -vivivu::WriteError : status;
 }
+
+void holdStandardOutput()
+{
+    // A buffer of its own: given none, the C library picks the size itself.
+    static char buffer[1 << 20];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}

@@ -10,3 +10,9 @@
 // not be written) in place of a 0; a failure's own status stays, since it
 // says more about the run than the lost output.
 int finishStandardOutput(const char *program, int status);
+
+// Holds what the program prints in memory until finishStandardOutput (up to a
+// mebibyte), so that a write that fails does so at that flush, with its
+// reason, rather than in the middle of the output where the reason is lost.
+// Called first, before anything is printed.
+void holdStandardOutput();

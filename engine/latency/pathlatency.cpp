@@ -98,12 +98,14 @@ std::string meanUsText(double meanUs)
     return text;
 }
 
-std::string latencySummaryText(const LatencyFigures &figures)
+std::string latencySummaryText(const LatencyFigures &figures,
+                               const std::string &maxNote,
+                               const std::string &more)
 {
     if (figures.paths == 0)
         return "latency: no paths";
-    return "latency: max " + std::to_string(figures.maxUs) + " us, mean "
-           + meanUsText(figures.meanUs) + " us";
+    return "latency: max " + std::to_string(figures.maxUs) + " us" + maxNote + ", mean "
+           + meanUsText(figures.meanUs) + " us" + more;
 }
 
 std::string pathLatencyText(const PathLatency &path)

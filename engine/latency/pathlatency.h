@@ -59,8 +59,11 @@ constexpr size_t WorstPathsShown = 10;
 LatencyFigures latencyFigures(std::vector<PathLatency> paths);
 
 // "latency: max 1400 us, mean 733.3 us", or "latency: no paths" for a plan
-// without a listener.
-std::string latencySummaryText(const LatencyFigures &figures);
+// without a listener. What a planner adds of its own follows the max
+// (`maxNote`, " (optimal)") and the mean (`more`, ", total 57 slots").
+std::string latencySummaryText(const LatencyFigures &figures,
+                               const std::string &maxNote = std::string(),
+                               const std::string &more = std::string());
 
 // The mean as the summary and the JSON outcome write it: one decimal.
 std::string meanUsText(double meanUs);

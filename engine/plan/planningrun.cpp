@@ -70,6 +70,9 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
     const auto inputWarnings = std::make_shared<std::vector<std::string>>();
     // Preprocessing's switch names, kept as long as its warnings.
     const auto switchNames = std::make_shared<SwitchNames>();
+    std::shared_ptr<const EarlierPlan> earlier;
+    if (!options.keepPlanFile.empty())
+        earlier = std::make_shared<EarlierPlan>(readEarlierPlan(options.keepPlanFile));
     phases.preprocess = [report, input, inputWarnings, switchNames]() -> PhaseOutcome {
         input->reset();
         switchNames->clear();
@@ -91,9 +94,10 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         outcome.failure = std::move(pre.failure);
         return outcome;
     };
-    phases.plan = [options, report, input, inputWarnings, switchNames]() -> PhaseOutcome {
+    phases.plan = [options, earlier, report, input, inputWarnings, switchNames]() -> PhaseOutcome {
         TTPlanner planner;
         planner.options = options;
+        planner.earlierPlan = earlier;
         const int code = planner.run();
         if (report) {
             std::unordered_set<uint16_t> flows;
@@ -111,6 +115,8 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
                 = code == Success ? latencyFigures(pathLatencies(planFileOf(
                       planner.TTStreamInstanceList, planner.schedCycle, planner.slotLen)))
                                   : LatencyFigures();
+            report->searchLatency = planner.searchLatency;
+            report->keep = planner.keep;
         }
         PhaseOutcome outcome
             = planOutcome(code, planner.reason, *inputWarnings, planner.waits, *switchNames);
@@ -121,9 +127,10 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
         input->reset();
         return outcome;
     };
-    phases.trySearch = [options, inputWarnings, switchNames]() -> SearchTrial {
+    phases.trySearch = [options, earlier, inputWarnings, switchNames]() -> SearchTrial {
         const auto planner = std::make_shared<TTPlanner>();
         planner->options = options;
+        planner->earlierPlan = earlier;
         planner->options.kind = PlannerKind::Search;
         planner->options.writePlan = false;
         const int code = planner->run();

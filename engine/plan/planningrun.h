@@ -99,9 +99,15 @@ struct PlanningReport
     FrameWaits waits;
     // After success: the latency of the plan's paths.
     LatencyFigures latency;
+    // The search planner's: its plan's latency beside the bound, and what it
+    // kept of an earlier plan.
+    SearchLatency searchLatency;
+    KeepFigures keep;
 };
 
-// The engine's two phases, each a fresh object run over the working files;
+// The engine's two phases, each a fresh object run over the working files
+// (the plan file to keep, if any, is read here, before a run removes the
+// working plan file);
 // `report`, when given, receives what they found. Planning's outcome, and that
 // of writing the plan of a search trial, carry preprocessing's warnings before
 // their own, and name the switches of their frame waits as preprocessing read

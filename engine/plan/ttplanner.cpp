@@ -26,7 +26,18 @@ int TTPlanner::run()
         budget.steps = options.stepLimit;
         budget.cancel = options.cancel;
         budget.progress = options.progress;
+        budget.improveLatency = options.objective == PlanObjective::Latency;
+        budget.improveSeconds = options.improveSeconds;
+        if (!options.keepPlanFile.empty() && !earlierPlan)
+            earlierPlan = std::make_shared<EarlierPlan>(readEarlierPlan(options.keepPlanFile));
+        if (earlierPlan && earlierPlan->code == Success)
+            budget.keep = &earlierPlan->plan;
         planned = planBySearch(input, budget, outcome);
+        if (earlierPlan && earlierPlan->code != Success) {
+            outcome.keep.requested = true;
+            outcome.keep.unreadable = earlierPlan->reason;
+            outcome.keep.fresh = TTStreamInstanceList.size();
+        }
     } else {
         planned = ConflictDegreeLoop(input, outcome).run();
     }
@@ -36,6 +47,8 @@ int TTPlanner::run()
     explanation = std::move(outcome.explanation);
     portCount = outcome.portCount;
     iterations = outcome.iterations;
+    searchLatency = outcome.searchLatency;
+    keep = std::move(outcome.keep);
     const int finished = planned ? planned : finishPlan(*this, asRead);
     if (finished == Success)
         waits = frameWaits(TTStreamInstanceList);
@@ -47,8 +60,10 @@ int TTPlanner::run()
 int startPlanning(TTPlanner &planner)
 {
     const PlannerOptions kept = planner.options;
+    const std::shared_ptr<const EarlierPlan> earlier = planner.earlierPlan;
     planner = TTPlanner();
     planner.options = kept;
+    planner.earlierPlan = earlier;
     trace("TTPlanning start----------");
     const int read = readHsXml(planner);
     if (read == ParseError)
@@ -99,6 +114,13 @@ int readHsXml(TTPlanner &planner)
         }
     }
     return Success;
+}
+
+EarlierPlan readEarlierPlan(const std::string &path)
+{
+    EarlierPlan earlier;
+    earlier.code = readPlanFile(path, earlier.plan, earlier.reason);
+    return earlier;
 }
 
 int writeOutputXml(TTPlanner &planner)

@@ -6,12 +6,15 @@
 // writes OutputXML/vsk_output.xml. Made fresh for every planning run.
 
 #include "core/failurerecord.h"
+#include "core/planninginput.h"
 #include "core/ttrecords.h"
+#include "io/outputxml.h"
 #include "plan/framewaits.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,12 @@ namespace vivivu {
 enum class PlannerKind {
     ConflictResolution, // port by port in order of conflict degree
     Search,             // propagation, proofs and repair search over whole instances
+};
+
+// What the search planner looks for.
+enum class PlanObjective {
+    Latency,  // its first plan, then improved: the least worst path latency, then total
+    Feasible, // its first plan
 };
 
 // How a planner plans; set before run(), kept by it.
@@ -45,10 +54,24 @@ struct PlannerOptions
     // a millisecond apart on ordinary networks, more where a placement weighs
     // wide windows). Conflict resolution never calls it.
     std::function<void(uint64_t placements)> progress;
+    // The search planner's objective, and how long it may improve its first
+    // plan for latency (within the time limit; 0: not at all).
+    PlanObjective objective = PlanObjective::Latency;
+    double improveSeconds = 2;
     // A plan file of an earlier run whose instances keep their slots where
     // they still can (the search planner only); empty: none.
     std::string keepPlanFile;
 };
+
+// The plan file to keep as read: 0, or -1 or -2 with the reason.
+struct EarlierPlan
+{
+    int code = 0;
+    std::string reason;
+    PlanFile plan;
+};
+
+EarlierPlan readEarlierPlan(const std::string &path);
 
 class TTPlanner
 {
@@ -60,6 +83,10 @@ public:
     int run();
 
     PlannerOptions options;
+    // The plan of options.keepPlanFile when the caller read it before the run
+    // (the planning run does, before it removes the working plan file); kept
+    // by run(). Null: run() reads the file itself.
+    std::shared_ptr<const EarlierPlan> earlierPlan;
 
     uint16_t bufferBound = 0;
     std::vector<TTStreamInstance> TTStreamInstanceList;
@@ -82,11 +109,15 @@ public:
     // placements) of the last run.
     uint64_t portCount = 0;
     uint64_t iterations = 0;
-    // After success: how long the frames wait in the switches.
+    // After success: how long the frames wait in the switches; of the search
+    // planner, its plan's latency and what it kept of the earlier plan.
     FrameWaits waits;
+    SearchLatency searchLatency;
+    KeepFigures keep;
 };
 
-// The first steps of a planning run: resets the planner (all but its options)
+// The first steps of a planning run: resets the planner (all but its options
+// and the earlier plan read for them)
 // and reads the intermediate file. Returns 0, -1 or -2.
 int startPlanning(TTPlanner &planner);
 

@@ -8,7 +8,7 @@ namespace vivivu {
 
 RepairSearch::RepairSearch(const SearchModel &model)
     : m(model)
-    , holders(model.ports.size())
+    , holders(model)
 {
     ejectionsAt.assign(m.ports.size(), 0);
     const size_t instances = m.instanceCount();
@@ -20,28 +20,20 @@ RepairSearch::RepairSearch(const SearchModel &model)
     }
 }
 
-RepairSearch::Meeting RepairSearch::holdersMeeting(uint32_t port, int32_t slot) const
+// Ejecting an instance from slots it kept costs as much as a million
+// ejections of others.
+constexpr uint64_t KeptWeight = uint64_t(1) << 20;
+
+void RepairSearch::startFrom(std::vector<uint8_t> &kept, const std::vector<int32_t> &slots)
 {
-    Meeting meeting;
-    const std::map<uint64_t, uint32_t> &held = holders[port];
-    if (held.empty())
-        return meeting;
-    const uint64_t p = m.cycle.position(slot);
-    if (!m.cycle.repeats()) {
-        if (const auto it = held.find(p); it != held.end())
-            meeting.instance[meeting.count++] = it->second;
-        return meeting;
+    for (uint32_t i = 0; i < m.instanceCount(); ++i) {
+        for (uint32_t hop = m.hopBegin[i]; kept[i] && hop < m.hopBegin[i + 1]; ++hop)
+            kept[i] = holders.meeting(m.hopPort[hop], slots[hop]).count == 0;
+        if (kept[i]) {
+            holders.hold(i, slots);
+            weight[i] = KeptWeight;
+        }
     }
-    // Held positions are at least a slot length apart, so only the nearest one
-    // on each side of p can meet it.
-    const auto next = held.lower_bound(p);
-    const auto after = next == held.end() ? held.begin() : next;
-    const auto before = std::prev(next == held.begin() ? held.end() : next);
-    if (m.cycle.positionsMeet(p, after->first))
-        meeting.instance[meeting.count++] = after->second;
-    if (before != after && m.cycle.positionsMeet(p, before->first))
-        meeting.instance[meeting.count++] = before->second;
-    return meeting;
 }
 
 void RepairSearch::enqueue(uint32_t instance)
@@ -50,12 +42,20 @@ void RepairSearch::enqueue(uint32_t instance)
     std::push_heap(queue.begin(), queue.end(), std::greater<>());
 }
 
-SearchOutcome RepairSearch::run(const SearchLimits &limits, std::vector<int32_t> &slots)
+SearchOutcome RepairSearch::run(const SearchLimits &limits,
+                                std::vector<int32_t> &slots,
+                                std::vector<uint8_t> *kept)
 {
     SearchOutcome outcome;
-    slots.assign(m.hopCount(), 0);
-    for (uint32_t i = 0; i < m.instanceCount(); ++i)
-        enqueue(i);
+    keeping = kept;
+    if (kept)
+        startFrom(*kept, slots);
+    else
+        slots.assign(m.hopCount(), 0);
+    for (uint32_t i = 0; i < m.instanceCount(); ++i) {
+        if (!kept || !(*kept)[i])
+            enqueue(i);
+    }
     while (!queue.empty()) {
         if (limits.progress && outcome.steps % ProgressStride == 0)
             limits.progress(outcome.steps);
@@ -112,7 +112,7 @@ bool RepairSearch::place(uint32_t instance,
         for (int64_t s = r.lo; s <= r.hi; ++s) {
             if (deadline && ++weighed % DeadlineStride == 0 && deadline->passed())
                 return false;
-            const Meeting meeting = holdersMeeting(m.hopPort[hop], int32_t(s));
+            const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], int32_t(s));
             uint64_t price = 0;
             for (uint32_t k = 0; k < meeting.count; ++k)
                 price += weight[meeting.instance[k]];
@@ -122,14 +122,13 @@ bool RepairSearch::place(uint32_t instance,
     if (!placement.place(m, instance, cost, random, slots, deadline))
         return false;
     for (uint32_t hop = first; hop < end; ++hop) {
-        const Meeting meeting = holdersMeeting(m.hopPort[hop], slots[hop]);
+        const PortHolders::Meeting meeting = holders.meeting(m.hopPort[hop], slots[hop]);
         for (uint32_t k = 0; k < meeting.count; ++k) {
             ++ejectionsAt[m.hopPort[hop]];
             eject(meeting.instance[k], slots, outcome);
         }
     }
-    for (uint32_t hop = first; hop < end; ++hop)
-        holders[m.hopPort[hop]][m.cycle.position(slots[hop])] = instance;
+    holders.hold(instance, slots);
     return true;
 }
 
@@ -137,9 +136,14 @@ void RepairSearch::eject(uint32_t instance,
                          const std::vector<int32_t> &slots,
                          SearchOutcome &outcome)
 {
-    for (uint32_t hop = m.hopBegin[instance]; hop < m.hopBegin[instance + 1]; ++hop)
-        holders[m.hopPort[hop]].erase(m.cycle.position(slots[hop]));
-    ++weight[instance];
+    holders.release(instance, slots);
+    if (keeping && (*keeping)[instance]) {
+        // Out of the slots it kept, it is an instance like the others.
+        (*keeping)[instance] = 0;
+        weight[instance] = 2;
+    } else {
+        ++weight[instance];
+    }
     ++outcome.ejections;
     enqueue(instance);
 }

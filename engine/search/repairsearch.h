@@ -11,15 +11,19 @@
 // held one in some later cycle is taken as well, so the plan the search ends
 // with has no two hops of one port transmitting at the same moment of any
 // cycle.
+//
+// A search may start from an earlier plan: the instances that keep their
+// slots hold them from the start with a weight far above any other, so the
+// others are placed around them and eject one only when nothing else is left.
 
 #include "search/hopplacement.h"
+#include "search/portholders.h"
 #include "search/searchdeadline.h"
 #include "search/searchmodel.h"
 #include "search/tiebreakrandom.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace vivivu {
@@ -58,18 +62,17 @@ class RepairSearch
 public:
     explicit RepairSearch(const SearchModel &model);
 
-    // Fills slots[hop] for every hop when it finds a plan.
-    SearchOutcome run(const SearchLimits &limits, std::vector<int32_t> &slots);
+    // Fills slots[hop] for every hop when it finds a plan. With `kept`, the
+    // instances marked there start in the slots `slots` holds for them
+    // (each that meets the slots of one before it starts unplaced instead),
+    // and the marks end as those that are still in them.
+    SearchOutcome run(const SearchLimits &limits,
+                      std::vector<int32_t> &slots,
+                      std::vector<uint8_t> *kept = nullptr);
 
 private:
-    // The instances whose held slots at the port meet the slot in some cycle:
-    // none, one, or (when the slot length does not divide the cycle) two.
-    struct Meeting
-    {
-        uint32_t count = 0;
-        uint32_t instance[2] = {0, 0};
-    };
-    Meeting holdersMeeting(uint32_t port, int32_t slot) const;
+    // Holds the slots of the kept instances that fit beside each other.
+    void startFrom(std::vector<uint8_t> &kept, const std::vector<int32_t> &slots);
     // False when the instance has no placement, or when the deadline passed
     // while its slots were weighed; the held slots are then as they were.
     bool place(uint32_t instance,
@@ -80,9 +83,9 @@ private:
     void enqueue(uint32_t instance);
 
     const SearchModel &m;
-    // Per port, the position in the cycle of every held slot and the instance
-    // holding it. No two held positions of a port meet.
-    std::vector<std::map<uint64_t, uint32_t>> holders;
+    PortHolders holders;
+    // The marks of the instances still in the slots they kept; null: none kept.
+    std::vector<uint8_t> *keeping = nullptr;
     std::vector<uint64_t> weight;
     std::vector<uint32_t> tightness;
     std::vector<uint64_t> ejectionsAt; // per port

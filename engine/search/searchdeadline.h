@@ -11,6 +11,7 @@
 // phase ends within a tenth of the limit after it, and soon after the flag is
 // set.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -38,6 +39,15 @@ public:
     bool passed() const { return cancelled() || Clock::now() >= end; }
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
     double seconds() const { return limit; }
+
+    // A deadline `seconds` from now, or this one when it comes first, with
+    // the same cancel flag.
+    SearchDeadline sooner(double seconds) const
+    {
+        SearchDeadline d(seconds, cancel);
+        d.end = std::min(d.end, end);
+        return d;
+    }
 
 private:
     // Converts only what fits: a duration of more seconds than the clock's

@@ -3,7 +3,10 @@
 #include "core/reasonwording.h"
 #include "core/resultcodes.h"
 #include "core/tracesink.h"
+#include "search/keptslots.h"
+#include "search/latencyimprovement.h"
 #include "search/overloadfinder.h"
+#include "search/modellatency.h"
 #include "search/repairsearch.h"
 #include "search/searchfailures.h"
 #include "search/searchmodel.h"
@@ -11,6 +14,7 @@
 #include "search/searchreasons.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace vivivu {
 
@@ -21,6 +25,13 @@ uint64_t defaultStepLimit(size_t instances)
 {
     return 200 * uint64_t(instances) + 100000;
 }
+
+// The improvement's placements for each second of its time: an eighth of
+// what it makes in a second on networks with windows of a few dozen slots
+// (some 400,000 on a current machine), so that the budget, not the clock,
+// ends it even on a slow or busy machine, and the plan is the same on every
+// run.
+constexpr double ImprovementPlacementsPerSecond = 50000;
 
 int refuse(PlanningOutcome &outcome, std::string reason, std::vector<std::string> details = {})
 {
@@ -185,11 +196,47 @@ bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
     return !deadline.passed();
 }
 
+SearchLatency latencyFigures(const ModelLatency &latency,
+                              const std::vector<uint64_t> &bounds,
+                              const std::vector<int32_t> &slots)
+{
+    SearchLatency figures;
+    figures.measured = true;
+    figures.paths = latency.pathCount();
+    const LatencyTotals plan = latency.ofPlan(slots);
+    figures.worstSlots = plan.worst;
+    figures.totalSlots = plan.total;
+    for (const uint64_t b : bounds) {
+        figures.worstBound = std::max(figures.worstBound, b);
+        figures.totalBound += b;
+    }
+    return figures;
+}
+
+KeepFigures keepFigures(const PlanFile &earlier, const KeptSlots &kept)
+{
+    KeepFigures figures;
+    figures.requested = true;
+    figures.cycleChanged = kept.cycleChanged;
+    figures.earlierCycle = earlier.schedCycle;
+    figures.earlierSlotLen = earlier.slotLen;
+    for (size_t i = 0; i < kept.kept.size(); ++i) {
+        if (kept.kept[i])
+            ++figures.kept;
+        else if (kept.earlier[i])
+            ++figures.moved;
+        else
+            ++figures.fresh;
+    }
+    return figures;
+}
+
 } // namespace
 
 int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcome &outcome)
 {
     trace("search planning start----------");
+    const auto started = std::chrono::steady_clock::now();
     const SearchDeadline deadline(budget.seconds, budget.cancel);
     const std::vector<TTStreamInstance> &instances = input.instances;
     SearchModel model = buildSearchModel(instances,
@@ -245,7 +292,14 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
         return refuseOutOfTime(outcome, deadline, "chose the slots to try");
     RepairSearch search(candidates);
     std::vector<int32_t> slots;
-    const SearchOutcome found = search.run(limits, slots);
+    KeptSlots kept;
+    if (budget.keep) {
+        kept = keptSlotsOf(*budget.keep, instances, model, input.schedCycle, input.slotLen);
+        slots = kept.slots;
+    } else {
+        kept.kept.assign(instances.size(), 0);
+    }
+    const SearchOutcome found = search.run(limits, slots, budget.keep ? &kept.kept : nullptr);
     outcome.iterations = found.steps;
     trace("search:", found.steps, "placements", found.ejections, "ejections");
     if (!found.planned && found.outOfTime && deadline.cancelled())
@@ -255,6 +309,35 @@ int planBySearch(PlanningInput input, const SearchBudget &budget, PlanningOutcom
         return refuse(outcome,
                       limitReason(instances, model, found, limits),
                       limitDetails(instances, model, found));
+
+    const ModelLatency latency(model, instances);
+    const std::vector<uint64_t> bounds = latency.pathBounds(model);
+    if (budget.improveLatency && budget.improveSeconds > 0) {
+        const SearchDeadline until = deadline.sooner(budget.improveSeconds);
+        ImprovementLimits improving;
+        improving.steps = uint64_t(budget.improveSeconds * ImprovementPlacementsPerSecond);
+        improving.deadline = &until;
+        const ImprovementOutcome improved
+            = LatencyImprovement(candidates, latency, bounds, kept.kept).run(improving, slots);
+        trace("latency improvement:",
+              improved.steps,
+              "placements, worst",
+              improved.before.worst,
+              "->",
+              improved.after.worst,
+              "slots, total",
+              improved.before.total,
+              "->",
+              improved.after.total);
+        if (deadline.cancelled())
+            return refuseCancelled(outcome);
+    }
+    outcome.searchLatency = latencyFigures(latency, bounds, slots);
+    outcome.searchLatency.improved = budget.improveLatency;
+    outcome.searchLatency.seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (budget.keep)
+        outcome.keep = keepFigures(*budget.keep, kept);
     fixWindows(candidates, slots, input.instances);
     return Success;
 }

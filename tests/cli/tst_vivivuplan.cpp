@@ -150,6 +150,7 @@ private slots:
     void outOfMemory();
     void workingDirectoryMustExist_data();
     void workingDirectoryMustExist();
+    void keepsTheWorkingPlan();
 };
 
 void tst_VivivuPlan::run_data()
@@ -242,6 +243,46 @@ void tst_VivivuPlan::run_data()
             << QStringLiteral("invalid value '%1' for --time-limit").arg(QLatin1String(limit))
             << false;
     }
+    QTest::newRow("the search planner's latency")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral("; latency: max 600 us (optimal), mean 500.0 us, total 10 slots, bound 10;")
+        << QString() << true;
+    QTest::newRow("a latency above the bound")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"), QStringLiteral("search")} << 0
+        << QStringLiteral("; latency: max 800 us (best found in ") << QString() << true;
+    QTest::newRow("the first plan's latency")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"),
+                       QStringLiteral("search"),
+                       QStringLiteral("--objective"),
+                       QStringLiteral("feasible")}
+        << 0 << QStringLiteral(" us, total ") << QString() << true;
+    QTest::newRow("unknown objective")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"),
+                       QStringLiteral("search"),
+                       QStringLiteral("--objective"),
+                       QStringLiteral("fastest")}
+        << 64 << QString() << QStringLiteral("invalid value 'fastest' for --objective") << false;
+    for (const char *option : {"--keep", "--objective", "--improve-time"}) {
+        const QString value = QLatin1String(option) == QLatin1String("--objective")
+                                  ? QStringLiteral("latency")
+                                  : QStringLiteral("1");
+        QTest::addRow("%s needs the search planner", option)
+            << int(Network::Multicast) << QStringList{QLatin1String(option), value} << 64
+            << QString() << QStringLiteral("%1 needs the search planner").arg(QLatin1String(option))
+            << false;
+    }
+    QTest::newRow("a plan to keep that cannot be read")
+        << int(Network::Crowded)
+        << QStringList{QStringLiteral("--planner"),
+                       QStringLiteral("search"),
+                       QStringLiteral("--keep"),
+                       QStringLiteral("OutputXML/vsk_output.xml")}
+        << 64 << QString() << QStringLiteral("cannot keep the plan 'OutputXML/vsk_output.xml': ")
+        << false;
     QTest::newRow("unknown option, in plain text with --json")
         << int(Network::Multicast) << QStringList{QStringLiteral("--json"), QStringLiteral("-x")}
         << 64 << QString() << QStringLiteral("unknown argument '-x'") << false;
@@ -526,6 +567,23 @@ void tst_VivivuPlan::outOfMemory()
                      "this network)")),
                  qPrintable(result.err));
     }
+}
+
+// The working plan file, which a run removes before it plans, is the plan
+// users keep most: it is read first.
+void tst_VivivuPlan::keepsTheWorkingPlan()
+{
+    ScopedWorkingDirectory wd;
+    prepare(Network::Crowded);
+    const QStringList search{QStringLiteral("--planner"), QStringLiteral("search")};
+    QCOMPARE(plan(search).exitCode, 0);
+    const std::string earlier = fileBytes("OutputXML/vsk_output.xml");
+    const Run kept = plan(
+        search + QStringList{QStringLiteral("--keep"), QStringLiteral("OutputXML/vsk_output.xml")});
+    QCOMPARE(kept.exitCode, 0);
+    QVERIFY2(kept.out.contains(QStringLiteral("; kept 24 of 24 instances, moved 0, new 0\n")),
+             qPrintable(kept.out));
+    QCOMPARE(fileBytes("OutputXML/vsk_output.xml"), earlier);
 }
 
 void tst_VivivuPlan::workingDirectoryMustExist_data()
