@@ -30,8 +30,9 @@ struct SlotWindow
     bool operator==(const SlotWindow &o) const { return end == o.end && start == o.start; }
 };
 
-// Length of one slot in microseconds.
-constexpr int32_t SlotLength = 200;
+// The slot length in microseconds of a network whose input file gives none;
+// every other part of the engine takes the length from its file.
+constexpr uint32_t SlotLength = 200;
 
 // The node identifier of a name that matches no host and no switch.
 constexpr uint16_t UnknownNodeId = 65535;
