@@ -58,6 +58,7 @@ public slots:
     void handleActionSaveProject();
     void handleActionOpenProject();
     void handleActionNewProject();
+    void handleActionPlanningSettings();
 
     void flowSchedule();
     void delFlowScheduleWindow();

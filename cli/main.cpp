@@ -6,10 +6,10 @@
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "core/ttrecords.h"
 #include "jsonoutcome.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
-#include "preprocess/inputmodel.h"
 #include "scheduleexport.h"
 #include "standardoutput.h"
 

@@ -25,10 +25,6 @@ int readInputXml(TTPreprocessor &pre, std::optional<uint32_t> slotLength = std::
 // windows and periods are read in slots of it.
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input);
 
-// The slot lengths an input file may give, in microseconds.
-constexpr uint32_t MinSlotLength = 1;
-constexpr uint32_t MaxSlotLength = 1000000;
-
 // One data path from its node names. Needs the hosts, switches and links read.
 // When `problem` is given it receives why the path is outside the model (too
 // short, an unknown node, two nodes with no link), or stays empty.
