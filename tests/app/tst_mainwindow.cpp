@@ -269,6 +269,7 @@ private slots:
                               QStringLiteral("保存工程"),
                               QStringLiteral("导入vsk规范"),
                               QStringLiteral("导出vsk规范"),
+                              QStringLiteral("规划设置"),
                               QStringLiteral("退出")}));
         row(
             "file menu shortcuts",
@@ -284,6 +285,7 @@ private slots:
                               portable(QKeySequence::Save),
                               QStringLiteral("Ctrl+N"),
                               QStringLiteral("Ctrl+M"),
+                              QString(),
                               portable(QKeySequence::Quit)}));
 
         row(

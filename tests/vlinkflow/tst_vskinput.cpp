@@ -173,6 +173,40 @@ private slots:
         QVERIFY(file.readLine().startsWith("<vsk_input xmlns="));
     }
 
+    // The slot length goes into the file only when it is not the default, as
+    // the root's first child, so that the file of a network planned as ever
+    // stays byte for byte what it was.
+    void slotLengthWrittenWhenNotTheDefault_data()
+    {
+        QTest::addColumn<int>("slotLength");
+        QTest::addColumn<QString>("firstChild");
+        QTest::newRow("default") << int(vivivu::SlotLength) << QStringLiteral("topology");
+        QTest::newRow("20 us") << 20 << QStringLiteral("slotLen");
+    }
+
+    void slotLengthWrittenWhenNotTheDefault()
+    {
+        QFETCH(int, slotLength);
+        QFETCH(QString, firstChild);
+        TestWorkspace working;
+        Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
+        network.lists.setPlanningSettings({quint32(slotLength)});
+        QVERIFY(generate_vsk_input(*network.window.getScence(), network.lists));
+
+        QFile file(inputPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        xml.readNextStartElement();
+        xml.readNextStartElement();
+        QCOMPARE(xml.name().toString(), firstChild);
+        vivivu::InputFileTexts input;
+        std::string reason;
+        QCOMPARE(vivivu::readInputFile(inputPath().toStdString(), input, reason), 0);
+        QCOMPARE(input.slotLen.has_value(), slotLength != int(vivivu::SlotLength));
+        if (input.slotLen)
+            QCOMPARE(*input.slotLen, std::to_string(slotLength));
+    }
+
     void unusableNames_data()
     {
         QTest::addColumn<QStringList>("nodes");
