@@ -246,9 +246,9 @@ SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength)
     const auto floorDivided = [L](int64_t value) {
         return value >= 0 ? value / L : -((-value + L - 1) / L);
     };
-    // A negative hi keeps the rule of the 30 us margin as it always read
-    // there: the remainder of hi takes its sign and never passes 29, so the end
-    // is the slot before the one whose start is at or below hi.
+    // Below 0 the 30 us margin never applied (the remainder of hi takes its
+    // sign and never passes 29): the end is the slot before the one that
+    // holds hi.
     int64_t end = hi >= 0 ? floorDivided(int64_t(hi) - 30) : floorDivided(hi) - 1;
     int64_t start = static_cast<int64_t>(std::ceil(lo / double(L)));
     // Only hi = -2^31 in slots of 1 us ends below the slot numbers; its window

@@ -38,8 +38,7 @@ uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name);
 
 // Microseconds to slots of `slotLength` µs: the first slot that begins at or
 // after lo, and for hi >= 0 the last slot that begins at least 30 µs before
-// hi. For a negative hi the end is the slot before the one that holds hi, or
-// the slot that ends at hi when hi is a slot boundary.
+// hi. For a negative hi the end is the slot before the one that holds hi.
 SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength);
 
 } // namespace vivivu
