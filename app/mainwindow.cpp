@@ -12,6 +12,7 @@
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
 #include "networkdocument.h"
+#include "planningsettingsdialog.h"
 #include "prompts.h"
 #include "resultview.h"
 #include "statustipkeeper.h"
@@ -173,6 +174,12 @@ void MainWindow::handleActionNewProject()
 void MainWindow::exportDrawingImage()
 {
     ::exportDrawingImage(this, *topologyWindow->getScence());
+}
+
+void MainWindow::handleActionPlanningSettings()
+{
+    if (!planningDriver.isRunning())
+        editPlanningSettings(this, *networkDocument);
 }
 
 bool MainWindow::mayDiscardChanges()
@@ -504,6 +511,10 @@ void MainWindow::createMenuBar()
     connect(exportAction, &QAction::triggered, this, &MainWindow::showOutportForm);
     QAction *imageAction = fileMenu->addAction(QStringLiteral("导出图片"));
     connect(imageAction, &QAction::triggered, this, &MainWindow::exportDrawingImage);
+    connect(fileMenu->addAction(QStringLiteral("规划设置")),
+            &QAction::triggered,
+            this,
+            &MainWindow::handleActionPlanningSettings);
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);

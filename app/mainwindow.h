@@ -60,6 +60,7 @@ public slots:
     void handleActionOpenProject();
     void handleActionNewProject();
     void exportDrawingImage();
+    void handleActionPlanningSettings();
 
     void flowSchedule();
     void delFlowScheduleWindow();

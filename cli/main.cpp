@@ -1,10 +1,12 @@
 // vivivu-plan: plans a network from the command line, exactly as the desktop
 // program's planning run does, for scripts and CI.
 
+#include "core/numbertext.h"
 #include "core/replacingfile.h"
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "core/ttrecords.h"
 #include "io/outputxml.h"
 #include "jsonoutcome.h"
 #include "objectivesummary.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,9 @@ constexpr const char *Program = "vivivu-plan";
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
-                   [--time-limit S] [--objective latency|feasible] [--improve-time S]
-                   [--keep FILE] [--explain] [--verbose] [--schedule FILE] [--json]
+                   [--time-limit S] [--slot-length US] [--objective latency|feasible]
+                   [--improve-time S] [--keep FILE] [--explain] [--verbose]
+                   [--schedule FILE] [--json]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -52,6 +56,9 @@ Options:
   --time-limit S    let the search planner give up after S seconds (default 10),
                     its propagation and proofs included; more than a day (or
                     inf) sets no limit
+  --slot-length US  plan in slots of US microseconds (1 to 1000000) instead of
+                    the input file's slotLen (200 when it has none); not with
+                    --phase planning
   --objective NAME  what the search planner looks for: latency (the default):
                     its first plan, then improved to the least worst path
                     latency and then the least total; feasible: its first plan
@@ -104,6 +111,7 @@ struct Options
     vivivu::PlannerOptions planner;
     // The options that only the search planner takes, as given.
     std::vector<std::string> searchOnly;
+    std::optional<uint32_t> slotLength;
     ScheduleTarget schedule;
 };
 
@@ -154,6 +162,16 @@ bool checkSearchOptions(Options &options)
     return true;
 }
 
+bool parseSlotLength(const std::string &text, std::optional<uint32_t> &slotLength)
+{
+    const vivivu::DecimalReading reading
+        = vivivu::readDecimal(text, vivivu::MinSlotLength, vivivu::MaxSlotLength);
+    if (reading.kind != vivivu::DecimalReading::Fits)
+        return false;
+    slotLength = uint32_t(reading.value);
+    return true;
+}
+
 bool parseOptions(int argc, char **argv, Options &options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -196,6 +214,8 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.planner.keepPlanFile = argv[++i];
             valid = !options.planner.keepPlanFile.empty();
             options.searchOnly.push_back(arg);
+        } else if (arg == "--slot-length" && hasValue) {
+            valid = parseSlotLength(argv[++i], options.slotLength);
         } else {
             std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
             return false;
@@ -205,6 +225,12 @@ bool parseOptions(int argc, char **argv, Options &options)
                       << Usage;
             return false;
         }
+    }
+    // The intermediate file's windows are slots of its own length already.
+    if (options.planningOnly && options.slotLength) {
+        std::cerr << Program << ": --slot-length needs preprocessing, not --phase planning\n\n"
+                  << Usage;
+        return false;
     }
     return checkSearchOptions(options);
 }
@@ -243,12 +269,11 @@ void explainWithSearch(const vivivu::PlannerOptions &conflictResolution)
     }
 }
 
-
 int plan(const Options &options, vivivu::Phase &phase)
 {
     vivivu::PlanningReport report;
     const vivivu::PlanningRunResult result = vivivu::runPlanning(
-        vivivu::enginePhases(options.planner, &report),
+        vivivu::enginePhases(options.planner, &report, options.slotLength),
         [&phase](vivivu::RunStep step) {
             if (step == vivivu::RunStep::PlanningStarts)
                 phase = vivivu::Phase::Planning;
@@ -280,11 +305,10 @@ int plan(const Options &options, vivivu::Phase &phase)
     const size_t flows = options.planningOnly ? report.plannedFlows : report.flows;
     const size_t instances = options.planningOnly ? report.plannedInstances : report.instances;
     const uint64_t cycle = options.planningOnly ? report.schedCycle : report.clusterCycle;
-    const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
-              << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
-              << " ports, " << report.iterations << (search ? " placements" : " iterations") << "; "
-              << latencySummary(report);
+              << cycle << " us, " << cycle / report.slotLen << " slots of " << report.slotLen
+              << " us, " << report.portCount << " ports, " << report.iterations
+              << (search ? " placements" : " iterations") << "; " << latencySummary(report);
     if (report.waits.longest)
         std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
     const std::string kept = keepSummary(report.keep, report.schedCycle, report.slotLen);

@@ -9,7 +9,9 @@
 #include "preprocess/inputfields.h"
 #include "preprocess/ttpreprocessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,7 +59,8 @@ int refusedField(TTPreprocessor &pre, const InputFields &fields)
     return fields.refusal().empty() ? Success : refuse(pre, fields.refusal());
 }
 
-SlotWindow slotWindow(InputFields &fields,
+SlotWindow slotWindow(const TTPreprocessor &pre,
+                      InputFields &fields,
                       const char *name,
                       const WindowBoundTexts &window,
                       const std::string &item)
@@ -65,7 +68,8 @@ SlotWindow slotWindow(InputFields &fields,
     const std::string start = std::string(name) + " start";
     const std::string end = std::string(name) + " end";
     return toSlotWindow(fields.windowBound(start.c_str(), window.low, item),
-                        fields.windowBound(end.c_str(), window.high, item));
+                        fields.windowBound(end.c_str(), window.high, item),
+                        pre.slotLen);
 }
 
 int addHost(TTPreprocessor &pre, InputFields &fields, const HostTexts &texts)
@@ -180,10 +184,10 @@ int addFlow(TTPreprocessor &pre,
                                  ? " is out of range (1 to 4294967295 microseconds)"
                                  : " is not a number"));
     }
-    if (flow.period < uint32_t(SlotLength))
+    if (flow.period < pre.slotLen)
         return refuse(pre,
                       id + " has period " + std::to_string(flow.period)
-                          + " us, shorter than one slot of " + std::to_string(SlotLength) + " us");
+                          + " us, shorter than one slot of " + std::to_string(pre.slotLen) + " us");
     flow.size = fields.u16("size", texts.size, id, FieldUse::Planned);
     flow.vlid = fields.u16("vlid", texts.vlid, id, FieldUse::Planned);
     if (const int r = refusedField(pre, fields))
@@ -197,7 +201,7 @@ int addFlow(TTPreprocessor &pre,
             pre, id + " uses virtual link " + std::to_string(flow.vlid) + ", which does not exist");
     flow.paths = found->second->paths;
 
-    const SlotWindow window = slotWindow(fields, "txwin", texts.txwin, id);
+    const SlotWindow window = slotWindow(pre, fields, "txwin", texts.txwin, id);
     if (const int r = refusedField(pre, fields))
         return r;
     const std::string talkerText = withoutQuotes(texts.talkerName);
@@ -214,7 +218,7 @@ int addFlow(TTPreprocessor &pre,
     for (const ListenerTexts &listener : texts.listeners) {
         const std::string listenerText = withoutQuotes(listener.name);
         const SlotWindow rx = slotWindow(
-            fields, "rxwin", listener.rxwin, id + " listener " + quotedText(listenerText));
+            pre, fields, "rxwin", listener.rxwin, id + " listener " + quotedText(listenerText));
         if (const int r = refusedField(pre, fields))
             return r;
         const uint16_t listenerId = lookupNodeId(pre, listenerText);
@@ -236,18 +240,24 @@ int addFlow(TTPreprocessor &pre,
 
 } // namespace
 
-SlotWindow toSlotWindow(int32_t lo, int32_t hi)
+SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength)
 {
-    const double slot = SlotLength;
-    int32_t end;
-    const int32_t r = hi % SlotLength;
-    if (r == 0)
-        end = hi / SlotLength - 1;
-    else if (r > 29)
-        end = static_cast<int32_t>(std::ceil(hi / slot)) - 1;
-    else
-        end = static_cast<int32_t>(std::floor(hi / slot)) - 1;
-    return SlotWindow::fromStartEnd(static_cast<int32_t>(std::ceil(lo / slot)), end);
+    const int64_t L = slotLength;
+    const auto floorDivided = [L](int64_t value) {
+        return value >= 0 ? value / L : -((-value + L - 1) / L);
+    };
+    // Below 0 the 30 us margin never applied (the remainder of hi takes its
+    // sign and never passes 29): the end is the slot before the one that
+    // holds hi.
+    int64_t end = hi >= 0 ? floorDivided(int64_t(hi) - 30) : floorDivided(hi) - 1;
+    int64_t start = static_cast<int64_t>(std::ceil(lo / double(L)));
+    // Only hi = -2^31 in slots of 1 us ends below the slot numbers; its window
+    // is empty whatever lo is, and stays so.
+    if (end < std::numeric_limits<int32_t>::min()) {
+        end = std::numeric_limits<int32_t>::min();
+        start = std::max<int64_t>(start, end + 1);
+    }
+    return SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
 }
 
 uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name)
@@ -376,10 +386,31 @@ int refuseSharedNodeIds(TTPreprocessor &pre)
     return Success;
 }
 
+// The slot length the file gives, 200 us when it gives none.
+int readSlotLength(TTPreprocessor &pre, const InputFileTexts &input)
+{
+    pre.slotLen = SlotLength;
+    if (!input.slotLen)
+        return Success;
+    const DecimalReading reading = readDecimal(*input.slotLen, MinSlotLength, MaxSlotLength);
+    if (reading.kind == DecimalReading::Fits) {
+        pre.slotLen = uint32_t(reading.value);
+        return Success;
+    }
+    return refuse(
+        pre,
+        "slotLen " + quotedText(*input.slotLen)
+            + (reading.kind == DecimalReading::OutOfRange ? " is out of range" : " is not a number")
+            + " (" + std::to_string(MinSlotLength) + " to " + std::to_string(MaxSlotLength)
+            + " microseconds)");
+}
+
 } // namespace
 
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
 {
+    if (const int r = readSlotLength(pre, input))
+        return r;
     InputFields fields(pre.warnings);
     for (const HostTexts &host : input.hosts) {
         if (const int r = addHost(pre, fields, host))
@@ -413,7 +444,7 @@ int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
     return 0;
 }
 
-int readInputXml(TTPreprocessor &pre)
+int readInputXml(TTPreprocessor &pre, std::optional<uint32_t> slotLength)
 {
     trace("finding vsk_input.xml----------");
     const std::string folder = workingPath(InputFolder);
@@ -427,6 +458,8 @@ int readInputXml(TTPreprocessor &pre)
     InputFileTexts input;
     if (const int r = readInputFile(file, input, pre.reason))
         return r;
+    if (slotLength)
+        input.slotLen = std::to_string(*slotLength);
     return buildInputModel(pre, input);
 }
 

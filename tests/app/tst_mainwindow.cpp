@@ -270,6 +270,7 @@ private slots:
                               QStringLiteral("导入vsk规范"),
                               QStringLiteral("导出vsk规范"),
                               QStringLiteral("导出图片"),
+                              QStringLiteral("规划设置"),
                               QStringLiteral("退出")}));
         row(
             "file menu shortcuts",
@@ -285,6 +286,7 @@ private slots:
                               portable(QKeySequence::Save),
                               QStringLiteral("Ctrl+N"),
                               QStringLiteral("Ctrl+M"),
+                              QString(),
                               QString(),
                               portable(QKeySequence::Quit)}));
 

@@ -262,6 +262,7 @@ enum class Edit {
     DeleteFlows,
     Paste,
     Nudge,
+    ChangePlanningSettings,
 };
 
 // Makes the edit on the opened campus project with the hosts h7 and h8 added,
@@ -358,6 +359,9 @@ void apply(Editor &editor, Edit edit)
         document.nudgeNodes({s1, h1}, QPointF(0, 10));
         document.nudgeNodes({s1, h1}, QPointF(1, 0));
         break;
+    case Edit::ChangePlanningSettings:
+        document.changePlanningSettings({20});
+        break;
     }
 }
 } // namespace
@@ -382,6 +386,7 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("flow deleted") << int(Edit::DeleteFlows);
     QTest::newRow("nodes pasted with their links") << int(Edit::Paste);
     QTest::newRow("nodes nudged") << int(Edit::Nudge);
+    QTest::newRow("planning settings changed") << int(Edit::ChangePlanningSettings);
 }
 
 void TestDocument::editUndoneAndRedone()
@@ -406,6 +411,12 @@ void TestDocument::editUndoneAndRedone()
     if (Edit(edit) == Edit::RenameNode) {
         QVERIFY(editor.lists.flowInfoList().constFirst().srcNode == QStringLiteral("h1x"));
         QCOMPARE(editor.node(QStringLiteral("s1"))->arrows().size(), 4);
+    }
+    if (Edit(edit) == Edit::ChangePlanningSettings) {
+        QCOMPARE(stack.undoText(), QStringLiteral("规划设置"));
+        // The settings it already has are no step.
+        editor.document().changePlanningSettings(editor.lists.planningSettings());
+        QCOMPARE(stack.count(), steps + 1);
     }
 
     stack.undo();
