@@ -67,10 +67,16 @@ struct GraphDeleter
 {
     void operator()(Agraph_t *graph) const { agclose(graph); }
 };
-struct ContextDeleter
+
+// The context with Graphviz's plugins, loaded on first use and kept for the
+// life of the program: loading them again for every layout costs time, and
+// Graphviz loses part of its configuration when a context is freed. Called
+// under the mutex.
+GVC_t *sharedContext()
 {
-    void operator()(GVC_t *context) const { gvFreeContext(context); }
-};
+    static GVC_t *const context = gvContext();
+    return context;
+}
 
 void setGraphAttribute(Agraph_t *graph, const char *name, const std::string &value)
 {
@@ -107,7 +113,7 @@ std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<Node
     const CNumericLocale numbers;
     agseterrf(ignoreMessage);
 
-    const std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
+    GVC_t *const context = sharedContext();
     if (!context)
         return std::nullopt;
     const bool layered = style == LayoutStyle::Layered;
@@ -149,13 +155,13 @@ std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<Node
 
     const char *engine = layered ? "dot" : large ? "sfdp" : "neato";
     std::optional<std::vector<LayoutPosition>> centres;
-    if (gvLayout(context.get(), graph.get(), engine) == 0) {
+    if (gvLayout(context, graph.get(), engine) == 0) {
         centres.emplace();
         centres->reserve(nodes.size());
         for (Agnode_t *node : nodes)
             centres->push_back({ND_coord(node).x, -ND_coord(node).y});
     }
-    gvFreeLayout(context.get(), graph.get());
+    gvFreeLayout(context, graph.get());
     return centres;
 }
 
