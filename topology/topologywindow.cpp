@@ -246,8 +246,17 @@ void TopologyWindow::delEditItemWindow()
 
 void TopologyWindow::autoLayout()
 {
-    if (DrawingDocument *document = scene->document())
-        document->moveNodes(autoLayoutMoves(document->stackingOrder()));
+    DrawingDocument *document = scene->document();
+    if (!document)
+        return;
+    const DrawingItems items = document->stackingOrder();
+    document->moveNodes(autoLayoutMoves(items));
+    // The laid-out drawing in the middle of the view.
+    QRectF drawn;
+    for (const DiagramItem *node : items.nodes)
+        drawn |= node->sceneBoundingRect();
+    if (!drawn.isNull())
+        graphicsView->centerOn(drawn.center());
 }
 
 void TopologyWindow::editSelection()
