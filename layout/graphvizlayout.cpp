@@ -86,8 +86,10 @@ void setGraphAttribute(Agraph_t *graph, const char *name, const std::string &val
 void setSpringAttributes(Agraph_t *graph, const std::vector<NodeExtent> &boxes, bool large)
 {
     // Spring engines place boxes with their centres about one edge length
-    // apart and then remove what still overlaps, keeping the shape.
-    setGraphAttribute(graph, "overlap", "prism");
+    // apart. What still overlaps is left to the caller: Graphviz's own
+    // removal of overlaps that keeps the shape gives slightly different
+    // positions from one run to the next.
+    setGraphAttribute(graph, "overlap", "true");
     setGraphAttribute(graph, "sep", "+4");
     setGraphAttribute(graph, "start", "1");
     if (large) {
@@ -155,6 +157,9 @@ std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<Node
 
     const char *engine = layered ? "dot" : large ? "sfdp" : "neato";
     std::optional<std::vector<LayoutPosition>> centres;
+    // The spring engines draw their start from the C library's generators.
+    srand48(1);
+    srand(1);
     if (gvLayout(context, graph.get(), engine) == 0) {
         centres.emplace();
         centres->reserve(nodes.size());

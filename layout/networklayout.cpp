@@ -45,6 +45,8 @@ ComponentLayout layOutComponent(const GraphComponent &component,
                          tree ? edgesFromCentre(component, switches) : component.edges,
                          tree ? LayoutStyle::Layered : LayoutStyle::Spring);
     layout.centres = centres ? *centres : gridOf(layout.boxes);
+    if (!tree)
+        pushApart(layout.centres, layout.boxes);
     spreadApart(layout.centres, layout.boxes);
     return layout;
 }

@@ -291,6 +291,7 @@ void TestNetworkLayout::sameGraphSamePositions_data()
     QTest::newRow("tree") << switchTree(3, 3, 2);
     QTest::newRow("small mesh") << complete(5, 2);
     QTest::newRow("large mesh") << grid(25, 20);
+    QTest::newRow("large ring with hosts") << chain(150, 3, true);
 }
 
 void TestNetworkLayout::sameGraphSamePositions()
