@@ -30,8 +30,10 @@ ComponentLayout layOutComponent(const GraphComponent &component,
                                 const std::vector<LayoutNode> &nodes)
 {
     ComponentLayout layout;
+    std::vector<LayoutNode> members;
     std::vector<bool> switches;
     for (int node : component.nodes) {
+        members.push_back(nodes[node]);
         switches.push_back(nodes[node].isSwitch);
         layout.boxes.push_back(nodeBox(nodes[node].isSwitch));
     }
@@ -41,7 +43,7 @@ ComponentLayout layOutComponent(const GraphComponent &component,
     }
     const bool tree = isTree(component);
     const auto centres
-        = graphvizLayout(layout.boxes,
+        = graphvizLayout(members,
                          tree ? edgesFromCentre(component, switches) : component.edges,
                          tree ? LayoutStyle::Layered : LayoutStyle::Spring);
     layout.centres = centres ? *centres : gridOf(layout.boxes);
