@@ -110,7 +110,8 @@ double edgeLength(const NodeExtent &a, const NodeExtent &b, bool betweenSwitches
 
 std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<LayoutNode> &nodes,
                                                           const std::vector<Edge> &edges,
-                                                          LayoutStyle style)
+                                                          LayoutStyle style,
+                                                          const std::vector<int> &topRow)
 {
     std::vector<NodeExtent> boxes;
     boxes.reserve(nodes.size());
@@ -152,6 +153,12 @@ std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<Layo
         agxset(node, width, text(number(boxes[index].width / pointsPerInch).c_str()));
         agxset(node, height, text(number(boxes[index].height / pointsPerInch).c_str()));
         graphNodes.push_back(node);
+    }
+    if (layered && topRow.size() > 1) {
+        Agraph_t *row = agsubg(graph.get(), text("top"), 1);
+        agsafeset(row, text("rank"), text("min"), text(""));
+        for (int node : topRow)
+            agsubnode(row, graphNodes[node], 1);
     }
     for (const Edge &edge : edges) {
         Agedge_t *link

@@ -42,10 +42,10 @@ ComponentLayout layOutComponent(const GraphComponent &component,
         return layout;
     }
     const bool tree = isTree(component);
+    const TreeLayers layers = tree ? treeLayers(component, switches) : TreeLayers();
     const auto centres
-        = graphvizLayout(members,
-                         tree ? edgesFromCentre(component, switches) : component.edges,
-                         tree ? LayoutStyle::Layered : LayoutStyle::Spring);
+        = tree ? graphvizLayout(members, layers.edges, LayoutStyle::Layered, layers.topRow)
+               : graphvizLayout(members, component.edges, LayoutStyle::Spring);
     layout.centres = centres ? *centres : gridOf(layout.boxes);
     if (!tree)
         pushApart(layout.centres, layout.boxes);
