@@ -3,7 +3,9 @@
 #include <gvc.h>
 #include <locale.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <locale>
 #include <memory>
 #include <mutex>
 #include <sstream>
