@@ -2,6 +2,7 @@
 
 #include "arrow.h"
 #include "drawingclipboard.h"
+#include "drawinglayout.h"
 #include "edititemwindow.h"
 #include "editlinewindow.h"
 #include "nodefinder.h"
@@ -105,7 +106,14 @@ void TopologyWindow::showAllItems(int largestZoom)
 
 QList<QAction *> TopologyWindow::editMenuActions() const
 {
-    return {cutAction, copyAction, pasteAction, selectAllAction, nullptr, findAction, fitAction};
+    return {cutAction,
+            copyAction,
+            pasteAction,
+            selectAllAction,
+            nullptr,
+            findAction,
+            fitAction,
+            autoLayoutAction};
 }
 
 void TopologyWindow::updateGraphics()
@@ -269,6 +277,16 @@ void TopologyWindow::delEditItemWindow()
     if (editItemWindow)
         editItemWindow->deleteLater();
     editItemWindow = nullptr;
+}
+
+void TopologyWindow::autoLayout()
+{
+    DrawingDocument *document = scene->document();
+    if (!document)
+        return;
+    const DrawingItems items = document->stackingOrder();
+    document->moveNodes(autoLayoutMoves(items));
+    showWholeDrawing();
 }
 
 void TopologyWindow::editSelection()
@@ -453,6 +471,10 @@ void TopologyWindow::createActions()
                 pasteAction,
                 selectAllAction,
                 findAction});
+
+    autoLayoutAction = new QAction(QStringLiteral("自动布局"), this);
+    autoLayoutAction->setStatusTip(QStringLiteral("按网络结构自动排列全部拓扑节点"));
+    connect(autoLayoutAction, &QAction::triggered, this, &TopologyWindow::autoLayout);
 }
 
 void TopologyWindow::createToolBox()
@@ -544,6 +566,7 @@ void TopologyWindow::createToolbars()
     editToolBar->addAction(toFrontAction);
     editToolBar->addAction(sendBackAction);
     editToolBar->addAction(fitAction);
+    editToolBar->addAction(autoLayoutAction);
 
     addToolBarBreak();
 

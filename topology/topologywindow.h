@@ -66,6 +66,8 @@ public slots:
     void editItem();
     void editLine();
     void delEditItemWindow();
+    // Moves every node to its place in the automatic layout, as one step.
+    void autoLayout();
 
     void currentFontChanged(const QFont &font);
     void fontSizeChanged(const QString &size);
@@ -125,6 +127,7 @@ private:
     QAction *selectAllAction = nullptr;
     QAction *findAction = nullptr;
     QAction *fitAction = nullptr;
+    QAction *autoLayoutAction = nullptr;
 
     QMenu *itemMenu = nullptr;
     QMenu *linkMenu = nullptr;

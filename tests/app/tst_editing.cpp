@@ -134,10 +134,18 @@ private slots:
         QStringList entries;
         for (const QAction *action : editor.undo().associatedWidgets().constFirst()->actions())
             entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(
-            entries,
-            (QStringList{
-                "撤销", "重做", "|", "剪切", "复制", "粘贴", "全选", "|", "查找节点", "适应窗口"}));
+        QCOMPARE(entries,
+                 (QStringList{"撤销",
+                              "重做",
+                              "|",
+                              "剪切",
+                              "复制",
+                              "粘贴",
+                              "全选",
+                              "|",
+                              "查找节点",
+                              "适应窗口",
+                              "自动布局"}));
     }
 
     // The drawing of an opened project is in sight, at no more than 100 %,

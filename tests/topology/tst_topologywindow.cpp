@@ -1049,11 +1049,14 @@ private slots:
             shortcuts << action->shortcut().toString();
             tips << action->statusTip();
         }
-        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层", "适应窗口"}));
-        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+Shift+F", "Ctrl+T", ""}));
+        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层", "适应窗口", "自动布局"}));
+        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+Shift+F", "Ctrl+T", "", ""}));
         QCOMPARE(tips,
-                 (QStringList{
-                     "删除拓扑节点", "将拓扑节点置于顶层", "将拓扑节点置于底层", "显示整个拓扑"}));
+                 (QStringList{"删除拓扑节点",
+                              "将拓扑节点置于顶层",
+                              "将拓扑节点置于底层",
+                              "显示整个拓扑",
+                              "按网络结构自动排列全部拓扑节点"}));
         QStringList bars;
         for (const QToolBar *bar : editor.window.findChildren<QToolBar *>())
             bars << bar->windowTitle();
