@@ -5,8 +5,8 @@
 #   includedirections.sh [ROOT]
 #
 # The engine is one library, so any of its files could include any other; its
-# folders run core <- io <- preprocess, search <- plan, with schedule over core
-# and io only, and no file includes a folder to its right (nor climbs out of
+# folders run core <- io <- preprocess, search <- plan, with schedule and import
+# over core and io only, and no file includes a folder to its right (nor climbs out of
 # its folder with ..). The desktop libraries' forms are compiled for whichever
 # library includes their ui_*.h, so any library could use any form; a form
 # belongs to the folder of the class it is named after (forms/x.ui to x.cpp),
@@ -24,6 +24,7 @@ declare -A mayInclude=(
   [search]="core io search"
   [plan]="core io preprocess search plan"
   [schedule]="core io schedule"
+  [import]="core io import"
 )
 desktopFolders=(gui topology vlinkflow document results project interchange app)
 
