@@ -16,10 +16,9 @@ int64_t wholeMicrosecondsOnWire(int64_t frameBytes, int64_t mbps)
 
 std::string frameText(int64_t frameBytes, int64_t mbps)
 {
-    return "the largest frame, " + std::to_string(frameBytes) + " bytes + "
-           + std::to_string(EthernetOverheadBytes) + " of overhead, takes "
-           + std::to_string(wholeMicrosecondsOnWire(frameBytes, mbps)) + " us at "
-           + std::to_string(mbps) + " Mbps";
+    return std::to_string(frameBytes) + " bytes + " + std::to_string(EthernetOverheadBytes)
+           + " of overhead take " + std::to_string(wholeMicrosecondsOnWire(frameBytes, mbps))
+           + " us at " + std::to_string(mbps) + " Mbps";
 }
 
 // The smallest divisor of `number` of at least `least` and at most the largest
@@ -74,8 +73,8 @@ SlotLengthChoice chooseSlotLength(const std::vector<int64_t> &periodsUs,
         choice.us = fitting;
         choice.reason = "the smallest whole number of microseconds that " + divides;
         if (slowestMbps > 0)
-            choice.reason
-                += " and holds the largest frame: " + frameText(largestFrameBytes, slowestMbps);
+            choice.reason += " and holds the largest frame ("
+                             + frameText(largestFrameBytes, slowestMbps) + ")";
         return choice;
     }
     choice.us = largestDivisorUpTo(periodsDivisor, LargestSlotLengthUs);

@@ -36,6 +36,31 @@ const std::map<std::string, double> SpeedUnits{{"byte/us", 8},
 const std::map<std::string, double> SizeUnits{
     {"byte", 1}, {"bytes", 1}, {"B", 1}, {"bit", 0.125}, {"bits", 0.125}};
 
+// A value in the file and where it is.
+struct JsonPlace
+{
+    const json *object = nullptr;
+    std::string path;
+};
+
+// A field with a unit: its …Unit field names the unit, and a source device or
+// switch may give a default… value for it.
+struct ScaledField
+{
+    const char *key;
+    const char *fallbackKey;
+    const std::map<std::string, double> &units;
+    const char *defaultUnit;
+};
+
+const ScaledField PortSpeed{"portSpeed", "defaultPortSpeed", SpeedUnits, "byte/us"};
+const ScaledField PacketPeriodicity{
+    "packetPeriodicity", "defaultPacketPeriodicity", TimeUnits, "us"};
+const ScaledField PacketSize{"packetSize", "defaultPacketSize", SizeUnits, "byte"};
+const ScaledField FirstSendingTime{"firstSendingTime", "defaultFirstSendingTime", TimeUnits, "us"};
+const ScaledField HardConstraintTime{
+    "hardConstraintTime", "defaultHardConstraintTime", TimeUnits, "us"};
+
 class TsnschedReader
 {
 public:
@@ -56,15 +81,11 @@ private:
                   const std::string &path,
                   const std::vector<int> &listeners,
                   ImportedStream &stream);
-    // A value of `object` or else of its fallback's default field, in its
-    // unit's scale; `present` false when neither gives it.
-    bool scaled(const json &object,
-                const std::string &path,
-                const char *key,
-                const json *fallback,
-                const char *fallbackKey,
-                const std::map<std::string, double> &units,
-                const char *defaultUnit,
+    // The field's value in `where` or else in `fallback`'s default field, in
+    // its unit's scale; `present` false when neither gives it.
+    bool scaled(const JsonPlace &where,
+                const JsonPlace &fallback,
+                const ScaledField &field,
                 double &value,
                 bool &present);
     bool nodeNamed(const json &object, const std::string &path, const char *key, int &node);
@@ -136,46 +157,38 @@ bool TsnschedReader::nodeNamed(const json &object,
     return true;
 }
 
-bool TsnschedReader::scaled(const json &object,
-                            const std::string &path,
-                            const char *key,
-                            const json *fallback,
-                            const char *fallbackKey,
-                            const std::map<std::string, double> &units,
-                            const char *defaultUnit,
+bool TsnschedReader::scaled(const JsonPlace &where,
+                            const JsonPlace &fallback,
+                            const ScaledField &field,
                             double &value,
                             bool &present)
 {
-    const json *source = &object;
-    std::string sourcePath = path;
-    std::string field = key;
-    if (!fields.number(object, path, key, value, false, &present))
+    const JsonPlace *source = &where;
+    std::string unitField = std::string(field.key) + "Unit";
+    if (!fields.number(*where.object, where.path, field.key, value, false, &present))
         return false;
-    if (!present && fallback && fallbackKey) {
-        source = fallback;
-        field = fallbackKey;
-        sourcePath = "its source device";
-        if (!fields.number(*fallback, sourcePath, fallbackKey, value, false, &present))
+    if (!present && fallback.object) {
+        if (!fields.number(
+                *fallback.object, fallback.path, field.fallbackKey, value, false, &present))
             return false;
-        if (present)
-            defaultsUsed.insert(std::string(key) + " from the source device's " + fallbackKey);
+        if (present) {
+            source = &fallback;
+            defaultsUsed.insert(std::string(field.key) + " from "
+                                + jsonPath(fallback.path, field.fallbackKey));
+        }
     }
     if (!present)
         return true;
-    std::string unit = defaultUnit;
-    const std::string unitField
-        = (field.rfind("default", 0) == 0 && field.size() > 7
-               ? std::string(1, char(std::tolower(field[7]))) + field.substr(8)
-               : field)
-          + "Unit";
-    if (const json *given = fields.member(*source, sourcePath, unitField.c_str(), false)) {
+    std::string unit = field.defaultUnit;
+    if (const json *given
+        = fields.member(*source->object, source->path, unitField.c_str(), false)) {
         if (!given->is_string())
-            return fields.fail(jsonPath(sourcePath, unitField.c_str()), "is not a string");
+            return fields.fail(jsonPath(source->path, unitField.c_str()), "is not a string");
         unit = given->get<std::string>();
     }
-    const auto scale = units.find(unit);
-    if (scale == units.end())
-        return fields.fail(jsonPath(sourcePath, unitField.c_str()),
+    const auto scale = field.units.find(unit);
+    if (scale == field.units.end())
+        return fields.fail(jsonPath(source->path, unitField.c_str()),
                            "\"" + unit + "\" is not a unit this import knows");
     value *= scale->second;
     return true;
@@ -203,15 +216,7 @@ bool TsnschedReader::readLinks(const json &switches)
                 return fields.fail(jsonPath(path, "connectsTo"), "names the port's own switch");
             double speed = 0;
             bool present = false;
-            if (!scaled(port,
-                        path,
-                        "portSpeed",
-                        &switches[s],
-                        "defaultPortSpeed",
-                        SpeedUnits,
-                        "byte/us",
-                        speed,
-                        present))
+            if (!scaled({&port, path}, {&switches[s], switchPath}, PortSpeed, speed, present))
                 return false;
             const auto pair
                 = std::make_pair(std::min(switchNode, other), std::max(switchNode, other));
@@ -276,6 +281,7 @@ bool TsnschedReader::readFlow(const json &flow, const std::string &path)
         return fields.fail(jsonPath(path, "sourceDevice"), "names a switch, not a device");
 
     const json *device = devices[size_t(stream.talker)];
+    const std::string devicePath = jsonPath("$.devices", size_t(stream.talker));
     double period = 0;
     double size = 0;
     double first = 0;
@@ -284,35 +290,10 @@ bool TsnschedReader::readFlow(const json &flow, const std::string &path)
     bool hasSize = false;
     bool hasFirst = false;
     bool hasDeadline = false;
-    if (!scaled(flow,
-                path,
-                "packetPeriodicity",
-                device,
-                "defaultPacketPeriodicity",
-                TimeUnits,
-                "us",
-                period,
-                hasPeriod)
-        || !scaled(
-            flow, path, "packetSize", device, "defaultPacketSize", SizeUnits, "byte", size, hasSize)
-        || !scaled(flow,
-                   path,
-                   "firstSendingTime",
-                   device,
-                   "defaultFirstSendingTime",
-                   TimeUnits,
-                   "us",
-                   first,
-                   hasFirst)
-        || !scaled(flow,
-                   path,
-                   "hardConstraintTime",
-                   device,
-                   "defaultHardConstraintTime",
-                   TimeUnits,
-                   "us",
-                   deadline,
-                   hasDeadline))
+    if (!scaled({&flow, path}, {device, devicePath}, PacketPeriodicity, period, hasPeriod)
+        || !scaled({&flow, path}, {device, devicePath}, PacketSize, size, hasSize)
+        || !scaled({&flow, path}, {device, devicePath}, FirstSendingTime, first, hasFirst)
+        || !scaled({&flow, path}, {device, devicePath}, HardConstraintTime, deadline, hasDeadline))
         return false;
     if (!hasPeriod)
         return fields.fail(jsonPath(path, "packetPeriodicity"),
