@@ -503,6 +503,7 @@ void MainWindow::createEditMenu(QMenuBar &menuBar)
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     editMenu->addAction(undoAction);
     editMenu->addAction(redoAction);
+    editMenu->addAction(topologyWindow->autoLayoutAction());
     undoActions = new QActionGroup(this);
     undoActions->setExclusive(false);
     undoActions->addAction(undoAction);

@@ -1,6 +1,7 @@
 #include "topologywindow.h"
 
 #include "arrow.h"
+#include "drawinglayout.h"
 #include "edititemwindow.h"
 #include "editlinewindow.h"
 
@@ -243,6 +244,21 @@ void TopologyWindow::delEditItemWindow()
     editItemWindow = nullptr;
 }
 
+void TopologyWindow::autoLayout()
+{
+    DrawingDocument *document = scene->document();
+    if (!document)
+        return;
+    const DrawingItems items = document->stackingOrder();
+    document->moveNodes(autoLayoutMoves(items));
+    // The laid-out drawing in the middle of the view.
+    QRectF drawn;
+    for (const DiagramItem *node : items.nodes)
+        drawn |= node->sceneBoundingRect();
+    if (!drawn.isNull())
+        graphicsView->centerOn(drawn.center());
+}
+
 void TopologyWindow::editSelection()
 {
     const QList<QGraphicsItem *> selection = scene->selectedItems();
@@ -359,6 +375,10 @@ void TopologyWindow::createActions()
     // focus), not only through the tool bars that show them.
     addActions(
         {deleteAction, toFrontAction, sendBackAction, boldAction, italicAction, underlineAction});
+
+    myAutoLayoutAction = new QAction(QStringLiteral("自动布局"), this);
+    myAutoLayoutAction->setStatusTip(QStringLiteral("按网络结构自动排列全部拓扑节点"));
+    connect(myAutoLayoutAction, &QAction::triggered, this, &TopologyWindow::autoLayout);
 }
 
 void TopologyWindow::createToolBox()
@@ -444,6 +464,7 @@ void TopologyWindow::createToolbars()
     editToolBar->addAction(deleteAction);
     editToolBar->addAction(toFrontAction);
     editToolBar->addAction(sendBackAction);
+    editToolBar->addAction(myAutoLayoutAction);
 
     fontCombo = new QFontComboBox;
     connect(

@@ -36,6 +36,8 @@ public:
     ~TopologyWindow() override;
 
     QGraphicsView *view() const { return graphicsView; }
+    // 自动布局, in the window's tool bar and the main window's 编辑 menu.
+    QAction *autoLayoutAction() const { return myAutoLayoutAction; }
 
     // Scrolls the view to the node when it is not wholly in sight, centring
     // it; a null node or one of another scene leaves the view as it is.
@@ -56,6 +58,8 @@ public slots:
     void editItem();
     void editLine();
     void delEditItemWindow();
+    // Moves every node to its place in the automatic layout, as one step.
+    void autoLayout();
 
     void currentFontChanged(const QFont &font);
     void fontSizeChanged(const QString &size);
@@ -101,6 +105,7 @@ private:
     QAction *editItemAction = nullptr;
     QAction *editLineAction = nullptr;
     QAction *editSelectionAction = nullptr;
+    QAction *myAutoLayoutAction = nullptr;
 
     QMenu *itemMenu = nullptr;
     QMenu *linkMenu = nullptr;

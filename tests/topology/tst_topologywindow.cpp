@@ -738,9 +738,13 @@ private slots:
             shortcuts << action->shortcut().toString();
             tips << action->statusTip();
         }
-        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层"}));
-        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+F", "Ctrl+T"}));
-        QCOMPARE(tips, (QStringList{"删除拓扑节点", "将拓扑节点置于顶层", "将拓扑节点置于底层"}));
+        QCOMPARE(texts, (QStringList{"删除", "置于顶层", "置于底层", "自动布局"}));
+        QCOMPARE(shortcuts, (QStringList{"Del", "Ctrl+F", "Ctrl+T", ""}));
+        QCOMPARE(tips,
+                 (QStringList{"删除拓扑节点",
+                              "将拓扑节点置于顶层",
+                              "将拓扑节点置于底层",
+                              "按网络结构自动排列全部拓扑节点"}));
         QStringList bars;
         for (const QToolBar *bar : editor.window.findChildren<QToolBar *>())
             bars << bar->windowTitle();
