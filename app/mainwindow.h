@@ -9,6 +9,7 @@
 
 #include "inputitems.h"
 #include "interchangeworkflow.h"
+#include "networkimportworkflow.h"
 #include "planmodel.h"
 #include "planningdriver.h"
 #include "planningentries.h"
@@ -58,6 +59,7 @@ public slots:
     void handleActionSaveProject();
     void handleActionOpenProject();
     void handleActionNewProject();
+    void handleActionImportNetwork();
 
     void flowSchedule();
     void delFlowScheduleWindow();
@@ -178,5 +180,6 @@ private:
     PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
     std::unique_ptr<ProjectWorkflow> project;
+    std::unique_ptr<NetworkImportWorkflow> networkImport;
     QPointer<FlowScheduleForm> flowScheduleForm;
 };

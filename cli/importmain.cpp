@@ -7,6 +7,7 @@
 #include "core/workingfiles.h"
 #include "import/importer.h"
 #include "import/slotlengthchoice.h"
+#include "importproject.h"
 #include "io/inputxml.h"
 #include "standardoutput.h"
 
@@ -23,7 +24,7 @@ constexpr const char *Program = "vivivu-import";
 
 const char *const Usage
     = R"(Usage: vivivu-import [-C DIR] [--format tas|tsnkit|tsnsched] [--slot-length US|auto]
-                     [--buffernum N] [--json] FILE [FILE2]
+                     [--buffernum N] [--project FILE.rypro] [--json] FILE [FILE2]
 
 Imports the network of FILE (tsnkit: its topology and streams files, in either
 order) into DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
@@ -39,6 +40,9 @@ Options:
                       divides every period and holds the largest frame at the
                       slowest link's speed
   --buffernum N       the buffernum of every node (default 4)
+  --project FILE      also write the network as a project for the desktop
+                      program, its drawing laid out automatically (FILE ends
+                      in .rypro, relative to the current directory)
   --json              print the report as one JSON object on stdout
   -h, --help          show this text
 
@@ -69,6 +73,7 @@ bool readWholeNumber(const std::string &text, int64_t least, int64_t most, int64
 struct Options
 {
     std::string directory;
+    std::string project;
     bool inDirectory = false;
     bool json = false;
     vivivu::ImportRequest request;
@@ -108,6 +113,17 @@ int readOptions(int argc, char **argv, Options &options)
                 return usageError(std::string("--buffernum takes a whole number from 0 to 65535, "
                                               "not '")
                                   + argv[i] + "'");
+        } else if (arg == "--project" && hasValue) {
+            options.project = argv[++i];
+            const std::string extension = ".rypro";
+            if (options.project.size() <= extension.size()
+                || options.project.compare(
+                       options.project.size() - extension.size(), extension.size(), extension)
+                       != 0)
+                return usageError("--project takes a file name ending in .rypro, not '"
+                                  + options.project + "'");
+            if (!canWriteProjects())
+                return usageError("this build of vivivu-import writes no projects");
         } else if (!arg.empty() && arg[0] != '-' && options.request.files.size() < 2) {
             options.request.files.push_back(arg);
         } else {
@@ -161,13 +177,15 @@ int main(int argc, char **argv)
     const vivivu::ImportOutcome outcome = vivivu::importNetwork(options.request);
     if (outcome.result != 0)
         return printOutcome(options, outcome, RefusedInput, outcome.reason);
+    std::string reason;
+    if (!options.project.empty() && !writeImportedProject(options.project, outcome.input, reason))
+        return printOutcome(options, outcome, WriteFailure, reason);
     if (options.inDirectory) {
         std::error_code error;
         std::filesystem::current_path(options.directory, error);
         if (error)
             return usageError("cannot work in '" + options.directory + "': " + error.message());
     }
-    std::string reason;
     const std::string folder = vivivu::workingPath(vivivu::InputFolder);
     if (!vivivu::ensureDirectory(folder, reason))
         return printOutcome(options, outcome, WriteFailure, folder + ": " + reason);
