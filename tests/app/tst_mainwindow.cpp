@@ -267,6 +267,7 @@ private slots:
             shown(QStringList{QStringLiteral("新建工程"),
                               QStringLiteral("打开工程"),
                               QStringLiteral("保存工程"),
+                              QStringLiteral("导入网络…"),
                               QStringLiteral("导入vsk规范"),
                               QStringLiteral("导出vsk规范"),
                               QStringLiteral("退出")}));
@@ -282,6 +283,7 @@ private slots:
             shown(QStringList{QString(),
                               portable(QKeySequence::Open),
                               portable(QKeySequence::Save),
+                              QString(),
                               QStringLiteral("Ctrl+N"),
                               QStringLiteral("Ctrl+M"),
                               portable(QKeySequence::Quit)}));
