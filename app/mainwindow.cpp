@@ -9,6 +9,7 @@
 #include "flowscheduleform.h"
 #include "flowtablepanel.h"
 #include "networkdocument.h"
+#include "planningsettingsdialog.h"
 #include "prompts.h"
 #include "resultview.h"
 #include "statustipkeeper.h"
@@ -165,6 +166,12 @@ void MainWindow::handleActionImportNetwork()
         return;
     networkImport->handleActionImportNetwork(this);
     updateWindowTitle();
+}
+
+void MainWindow::handleActionPlanningSettings()
+{
+    if (!planningDriver.isRunning())
+        editPlanningSettings(this, *networkDocument);
 }
 
 bool MainWindow::mayDiscardChanges()
@@ -495,6 +502,10 @@ void MainWindow::createMenuBar()
     exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
     connect(importAction, &QAction::triggered, this, &MainWindow::showImportForm);
     connect(exportAction, &QAction::triggered, this, &MainWindow::showOutportForm);
+    connect(fileMenu->addAction(QStringLiteral("规划设置")),
+            &QAction::triggered,
+            this,
+            &MainWindow::handleActionPlanningSettings);
     QAction *quitAction = fileMenu->addAction(QStringLiteral("退出"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &MainWindow::handleActionQuit);

@@ -60,6 +60,7 @@ public slots:
     void handleActionOpenProject();
     void handleActionNewProject();
     void handleActionImportNetwork();
+    void handleActionPlanningSettings();
 
     void flowSchedule();
     void delFlowScheduleWindow();

@@ -91,7 +91,6 @@ void summary(JsonWriter &json, const vivivu::PlanningReport &report, const JsonR
     // intermediate file, what it held.
     const bool held = run.planningOnly;
     const uint64_t cycle = held ? report.schedCycle : report.clusterCycle;
-    const uint64_t slotLength = held ? report.slotLen : vivivu::SlotLength;
     json.key("summary");
     json.beginObject(JsonWriter::Layout::Inline);
     json.key("flows");
@@ -100,8 +99,10 @@ void summary(JsonWriter &json, const vivivu::PlanningReport &report, const JsonR
     json.number(int64_t(held ? report.plannedInstances : report.instances));
     json.key("cycle_us");
     json.number(int64_t(cycle));
+    json.key("slot_us");
+    json.number(int64_t(report.slotLen));
     json.key("slots");
-    json.number(int64_t(cycle / slotLength));
+    json.number(int64_t(cycle / report.slotLen));
     json.key("ports");
     json.number(int64_t(report.portCount));
     json.key(run.planner.kind == vivivu::PlannerKind::Search ? "placements" : "iterations");

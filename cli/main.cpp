@@ -1,10 +1,12 @@
 // vivivu-plan: plans a network from the command line, exactly as the desktop
 // program's planning run does, for scripts and CI.
 
+#include "core/numbertext.h"
 #include "core/replacingfile.h"
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "core/ttrecords.h"
 #include "jsonoutcome.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,8 @@ constexpr const char *Program = "vivivu-plan";
 
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
-                   [--time-limit S] [--explain] [--verbose] [--schedule FILE] [--json]
+                   [--time-limit S] [--slot-length US] [--explain] [--verbose]
+                   [--schedule FILE] [--json]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -49,6 +53,9 @@ Options:
   --time-limit S    let the search planner give up after S seconds (default 10),
                     its propagation and proofs included; more than a day (or
                     inf) sets no limit
+  --slot-length US  plan in slots of US microseconds (1 to 1000000) instead of
+                    the input file's slotLen (200 when it has none); not with
+                    --phase planning
   --explain         on -3, print what lies behind the reason; for the
                     conflict-resolution planner, also whether the search
                     planner finds a plan; on success, every frame that waits
@@ -84,6 +91,7 @@ struct Options
     bool explain = false;
     bool json = false;
     vivivu::PlannerOptions planner;
+    std::optional<uint32_t> slotLength;
     ScheduleTarget schedule;
 };
 
@@ -105,6 +113,16 @@ bool parseSeconds(const std::string &text, double &seconds)
     char *end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && seconds > 0;
+}
+
+bool parseSlotLength(const std::string &text, std::optional<uint32_t> &slotLength)
+{
+    const vivivu::DecimalReading reading
+        = vivivu::readDecimal(text, vivivu::MinSlotLength, vivivu::MaxSlotLength);
+    if (reading.kind != vivivu::DecimalReading::Fits)
+        return false;
+    slotLength = uint32_t(reading.value);
+    return true;
 }
 
 bool parseOptions(int argc, char **argv, Options &options)
@@ -136,6 +154,8 @@ bool parseOptions(int argc, char **argv, Options &options)
                 return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
+        } else if (arg == "--slot-length" && hasValue) {
+            valid = parseSlotLength(argv[++i], options.slotLength);
         } else {
             std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
             return false;
@@ -145,6 +165,12 @@ bool parseOptions(int argc, char **argv, Options &options)
                       << Usage;
             return false;
         }
+    }
+    // The intermediate file's windows are slots of its own length already.
+    if (options.planningOnly && options.slotLength) {
+        std::cerr << Program << ": --slot-length needs preprocessing, not --phase planning\n\n"
+                  << Usage;
+        return false;
     }
     return true;
 }
@@ -187,7 +213,7 @@ int plan(const Options &options, vivivu::Phase &phase)
 {
     vivivu::PlanningReport report;
     const vivivu::PlanningRunResult result = vivivu::runPlanning(
-        vivivu::enginePhases(options.planner, &report),
+        vivivu::enginePhases(options.planner, &report, options.slotLength),
         [&phase](vivivu::RunStep step) {
             if (step == vivivu::RunStep::PlanningStarts)
                 phase = vivivu::Phase::Planning;
@@ -219,10 +245,10 @@ int plan(const Options &options, vivivu::Phase &phase)
     const size_t flows = options.planningOnly ? report.plannedFlows : report.flows;
     const size_t instances = options.planningOnly ? report.plannedInstances : report.instances;
     const uint64_t cycle = options.planningOnly ? report.schedCycle : report.clusterCycle;
-    const uint64_t slotLength = options.planningOnly ? report.slotLen : vivivu::SlotLength;
     std::cout << "planned " << flows << " flows, " << instances << " instances, cluster cycle "
-              << cycle << " us, " << cycle / slotLength << " slots, " << report.portCount
-              << " ports, " << report.iterations << (search ? " placements" : " iterations");
+              << cycle << " us, " << cycle / report.slotLen << " slots of " << report.slotLen
+              << " us, " << report.portCount << " ports, " << report.iterations
+              << (search ? " placements" : " iterations");
     if (report.waits.longest)
         std::cout << "; " << vivivu::longestWaitText(*report.waits.longest);
     std::cout << '\n';

@@ -7,6 +7,7 @@
 #include "drawingcommands.h"
 #include "itemcommands.h"
 #include "listcommands.h"
+#include "settingscommands.h"
 #include "vlinkflowlists.h"
 
 #include <algorithm>
@@ -122,6 +123,18 @@ void NetworkDocument::replaceFlows(const QList<FlowInfo> &flows)
 {
     startOver();
     myLists.setFlows(flows);
+}
+
+void NetworkDocument::changePlanningSettings(const PlanningSettings &settings)
+{
+    if (settings != myLists.planningSettings())
+        stack.push(new ChangePlanningSettingsCommand(myLists, settings));
+}
+
+void NetworkDocument::replacePlanningSettings(const PlanningSettings &settings)
+{
+    startOver();
+    myLists.setPlanningSettings(settings);
 }
 
 QString NetworkDocument::nodeDeletionRefusal(const QList<DiagramItem *> &nodes,

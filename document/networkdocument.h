@@ -2,10 +2,10 @@
 
 // The network being edited, as one document: the scene's nodes and links in
 // the order the document keeps them (the order they were added in, an item
-// taken back put again where it stood), the virtual-link and flow lists, and
-// the undo stack of the edits. Every edit of them is a command pushed on the
-// stack, so the stack can take each one back; the scene, the editor window and
-// the lists' editor only ask for edits.
+// taken back put again where it stood), the virtual-link and flow lists with
+// the planning settings, and the undo stack of the edits. Every edit of them is a command pushed on
+// the stack, so the stack can take each one back; the scene, the editor window and the lists'
+// editor only ask for edits.
 //
 // The identifiers of the nodes, the input file's order and the project file's
 // order all follow the stacking order, with items of equal stacking values in
@@ -61,6 +61,10 @@ public:
     void deleteFlows(const QList<int> &rows) override;
     void replaceVLines(const QList<VLineInfo> &vLines) override;
     void replaceFlows(const QList<FlowInfo> &flows) override;
+    void changePlanningSettings(const PlanningSettings &settings) override;
+    // A project's settings, as part of loading it: no step, and the steps
+    // before cannot be taken back across it.
+    void replacePlanningSettings(const PlanningSettings &settings);
 
     QString nodeDeletionRefusal(const QList<DiagramItem *> &nodes,
                                 const QList<VLineItems> &pathsBeingEdited) const override;

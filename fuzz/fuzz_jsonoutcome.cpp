@@ -60,14 +60,15 @@ void requireSummary(const json &summary, const vivivu::PlanningReport &report, c
 {
     const bool search = run.planner.kind == vivivu::PlannerKind::Search;
     const char *steps = search ? "placements" : "iterations";
-    fuzz::requireMembers(
-        summary, {"flows", "instances", "cycle_us", "slots", "ports", steps}, "the summary");
+    fuzz::requireMembers(summary,
+                         {"flows", "instances", "cycle_us", "slot_us", "slots", "ports", steps},
+                         "the summary");
     const uint64_t cycle = run.planningOnly ? report.schedCycle : report.clusterCycle;
-    const uint64_t slotLength = run.planningOnly ? report.slotLen : vivivu::SlotLength;
     fuzz::require(summary["flows"] == (run.planningOnly ? report.plannedFlows : report.flows)
                       && summary["instances"]
                              == (run.planningOnly ? report.plannedInstances : report.instances)
-                      && summary["cycle_us"] == cycle && summary["slots"] == cycle / slotLength
+                      && summary["cycle_us"] == cycle && summary["slot_us"] == report.slotLen
+                      && summary["slots"] == cycle / report.slotLen
                       && summary["ports"] == report.portCount
                       && summary[steps] == report.iterations,
                   "the summary has other figures than the run");

@@ -13,6 +13,10 @@ constexpr qint64 ArrowBytes = 6 * TextBytes;
 constexpr qint64 VLineBytes = TextBytes + ListBytes;
 constexpr qint64 DestinationBytes = 3 * TextBytes;
 constexpr qint64 FlowBytes = 8 * TextBytes + ListBytes;
+constexpr qint64 SettingBytes = 2 + 4;
+
+// The keys of the settings block's entries.
+constexpr quint16 SlotLengthKey = 1;
 
 template<typename T>
 void writeList(QDataStream &out, const QList<T> &list)
@@ -54,6 +58,17 @@ template<typename List>
 void readList(QDataStream &in, List &list, qint64 elementBytes)
 {
     readList(in, list, elementBytes, [&in](typename List::value_type &element) { in >> element; });
+}
+
+// The slot length an entry's value holds; false when it holds none in range.
+bool slotLengthOf(const QByteArray &value, quint32 &slotLength)
+{
+    if (value.size() != 4)
+        return false;
+    QDataStream number(value);
+    setUpProjectStream(number);
+    number >> slotLength;
+    return slotLength >= vivivu::MinSlotLength && slotLength <= vivivu::MaxSlotLength;
 }
 
 } // namespace
@@ -98,12 +113,31 @@ QDataStream &operator<<(QDataStream &out, const FlowInfo &flow)
     return out;
 }
 
+QDataStream &operator<<(QDataStream &out, const PlanningSettings &settings)
+{
+    const PlanningSettings defaults;
+    QList<QPair<quint16, QByteArray>> entries;
+    if (settings.slotLength != defaults.slotLength) {
+        QByteArray value;
+        QDataStream number(&value, QIODevice::WriteOnly);
+        setUpProjectStream(number);
+        number << settings.slotLength;
+        entries.append({SlotLengthKey, value});
+    }
+    out << quint32(entries.size());
+    for (const auto &[key, value] : qAsConst(entries))
+        out << key << value;
+    return out;
+}
+
 QDataStream &operator<<(QDataStream &out, const ProjectData &project)
 {
     writeList(out, project.arrows);
     writeList(out, project.nodes);
     writeList(out, project.vLines);
     writeList(out, project.flows);
+    if (!project.settings.isDefault())
+        out << project.settings;
     return out;
 }
 
@@ -145,11 +179,37 @@ QDataStream &operator>>(QDataStream &in, FlowInfo &flow)
     return in;
 }
 
+QDataStream &operator>>(QDataStream &in, PlanningSettings &settings)
+{
+    settings = PlanningSettings();
+    QList<QPair<quint16, QByteArray>> entries;
+    readList(in, entries, SettingBytes, [&in](QPair<quint16, QByteArray> &entry) {
+        in >> entry.first >> entry.second;
+    });
+    PlanningSettings read;
+    bool valid = in.status() == QDataStream::Ok;
+    for (const auto &[key, value] : qAsConst(entries)) {
+        if (key == SlotLengthKey)
+            valid = valid && slotLengthOf(value, read.slotLength);
+    }
+    if (!valid) {
+        if (in.status() == QDataStream::Ok)
+            in.setStatus(QDataStream::ReadCorruptData);
+        return in;
+    }
+    settings = read;
+    return in;
+}
+
 QDataStream &operator>>(QDataStream &in, ProjectData &project)
 {
     readList(in, project.arrows, ArrowBytes);
     readList(in, project.nodes, NodeBytes);
     readList(in, project.vLines, VLineBytes);
     readList(in, project.flows, FlowBytes);
+    // Files without settings end with the lists.
+    project.settings = PlanningSettings();
+    if (in.status() == QDataStream::Ok && in.device() && !in.atEnd())
+        in >> project.settings;
     return in;
 }

@@ -91,6 +91,7 @@ ProjectData ProjectWorkflow::projectData() const
         project.vLines.append(record);
     }
     project.flows = lists.flowInfoList();
+    project.settings = lists.planningSettings();
     return project;
 }
 
@@ -176,6 +177,7 @@ void ProjectWorkflow::newProject()
     document.replaceVLines({});
     document.loadDrawing({}, {});
     document.replaceFlows({});
+    document.replacePlanningSettings({});
     document.undoStack().setClean();
     currentPath.clear();
 }
@@ -249,5 +251,6 @@ void ProjectWorkflow::load(const ProjectData &project)
     document.loadDrawing(project.nodes, project.arrows);
     hooks.addVLineItemByProjectFile(project.vLines);
     hooks.addFlowItemByProjectFile(project.flows);
+    document.replacePlanningSettings(project.settings);
     document.undoStack().setClean();
 }

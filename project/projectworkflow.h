@@ -2,11 +2,11 @@
 
 // Saving and opening project files from the main window's menu. A save
 // gathers the drawing (topmost item first), the virtual links with the live
-// names of their nodes and the flows, streams them into memory and writes them
-// through a temporary file that replaces the target only when complete (a
-// chosen link leads to the file replaced); an open rebuilds the drawing and
-// then hands the virtual links and flows to the main window, which opens their
-// docks. Opening leaves the plan, its views and the working files alone.
+// names of their nodes, the flows and the planning settings, streams them into memory and writes
+// them through a temporary file that replaces the target only when complete (a chosen link leads to
+// the file replaced); an open rebuilds the drawing and then hands the virtual links and flows to
+// the main window, which opens their docks. Opening leaves the plan, its views and the working
+// files alone.
 
 #include "projectstream.h"
 

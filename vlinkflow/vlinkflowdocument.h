@@ -5,6 +5,7 @@
 // refusals. The editor shows the boxes; the document carries the edits out,
 // each as a step it can take back, and is the only one that changes the lists.
 
+#include "planningsettings.h"
 #include "vlinkflowrecords.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ public:
     // cannot be taken back across it.
     virtual void replaceVLines(const QList<VLineInfo> &vLines) = 0;
     virtual void replaceFlows(const QList<FlowInfo> &flows) = 0;
+    // One step, when they differ from the current settings.
+    virtual void changePlanningSettings(const PlanningSettings &settings) = 0;
 
     // Why the nodes or links may not be deleted, or an empty text: a stored
     // data path they would break (the text names its virtual links), or one

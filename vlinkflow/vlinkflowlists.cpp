@@ -50,6 +50,15 @@ void VLinkFlowLists::setVLines(const QList<VLineInfo> &vLineInfoList)
     emit changed();
 }
 
+void VLinkFlowLists::setPlanningSettings(const PlanningSettings &planningSettings)
+{
+    if (planningSettings == settings)
+        return;
+    settings = planningSettings;
+    emit planningSettingsChanged();
+    emit changed();
+}
+
 void VLinkFlowLists::appendFlow(const FlowInfo &flow)
 {
     flows.append(flow);

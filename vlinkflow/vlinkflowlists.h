@@ -1,11 +1,13 @@
 #pragma once
 
 // The virtual links and flows of the current work: two ordered lists, the only
-// store of them. The main window holds one; the tables show it row for row,
-// the dialogs hand their finished records to it, the input generation and the
-// project file read it. Every change is announced, so that the tables keep
-// row i showing entry i, and then announced once more as a change of any kind.
+// store of them, with the settings the network is planned with. The main
+// window holds one; the tables show it row for row, the dialogs hand their
+// finished records to it, the input generation and the project file read it.
+// Every change is announced, so that the tables keep row i showing entry i,
+// and then announced once more as a change of any kind.
 
+#include "planningsettings.h"
 #include "vlinkflowrecords.h"
 
 #include <QList>
@@ -32,6 +34,10 @@ public:
     void removeFlows(const QList<int> &rows);
     void setFlows(const QList<FlowInfo> &flowInfoList);
 
+    const PlanningSettings &planningSettings() const { return settings; }
+    // Announced only when they differ from the current ones.
+    void setPlanningSettings(const PlanningSettings &planningSettings);
+
     // Whether a stored data path passes the node.
     bool usesNode(const DiagramItem *node) const;
     // Every stored data path, in list order.
@@ -57,12 +63,14 @@ signals:
     void flowsRemoved(const QList<int> &rows);
     void flowsReset();
     void flowChanged(int row);
+    void planningSettingsChanged();
     // After each of the above.
     void changed();
 
 private:
     QList<VLineInfo> vLines;
     QList<FlowInfo> flows;
+    PlanningSettings settings;
 };
 
 // The rows in descending order, each once, without those outside [0, count).

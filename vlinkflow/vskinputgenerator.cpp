@@ -103,6 +103,11 @@ vivivu::InputFileTexts
 vskInputTexts(const DiagramScene &scene, const VLinkFlowLists &lists, InputItems *written)
 {
     vivivu::InputFileTexts input;
+    // Written only when it is not the default, so that the file of a network
+    // planned in slots of 200 us stays as it has always been.
+    const PlanningSettings &settings = lists.planningSettings();
+    if (!settings.isDefault())
+        input.slotLen = std::to_string(settings.slotLength);
     InputItems items;
     const DrawingItems bottomFirst = scene.stackingOrder();
     for (DiagramItem *node : bottomFirst.nodes) {

@@ -33,7 +33,8 @@ void buildVirtualLinkElements(std::vector<vivivu::VirtualLinkTexts> &virtuallink
 // Flows of every type.
 void buildFlowElements(std::vector<vivivu::FlowTexts> &flows, const QList<FlowInfo> &flowInfoList);
 
-// The whole record: nodes and links from the bottom of the stacking order up
+// The whole record: the slot length when it is not the default, nodes and
+// links from the bottom of the stacking order up
 // (nodes of kinds other than host and switch left out), then the virtual links
 // and the flows in list order. `written`, when given, receives the items
 // behind the record's hosts, switches and links, entry for entry.

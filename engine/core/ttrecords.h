@@ -30,8 +30,12 @@ struct SlotWindow
     bool operator==(const SlotWindow &o) const { return end == o.end && start == o.start; }
 };
 
-// Length of one slot in microseconds.
-constexpr int32_t SlotLength = 200;
+// The slot length in microseconds of a network whose input file gives none;
+// every other part of the engine takes the length from its file.
+constexpr uint32_t SlotLength = 200;
+// The slot lengths a network may be planned with, in microseconds.
+constexpr uint32_t MinSlotLength = 1;
+constexpr uint32_t MaxSlotLength = 1000000;
 
 // The node identifier of a name that matches no host and no switch.
 constexpr uint16_t UnknownNodeId = 65535;

@@ -4,6 +4,7 @@
 #include "core/workingfiles.h"
 #include "preprocess/inputfields.h"
 #include "preprocess/inputpositions.h"
+#include "preprocess/slotwarnings.h"
 #include "preprocess/ttpreprocessor.h"
 
 #include <algorithm>
@@ -58,7 +59,9 @@ std::vector<std::string> inputFieldWarnings(const PhaseOutcome &outcome)
     return {outcome.warnings.begin(), outcome.warnings.begin() + std::ptrdiff_t(fieldLines)};
 }
 
-PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report)
+PlanningPhases enginePhases(const PlannerOptions &options,
+                            PlanningReport *report,
+                            std::optional<uint32_t> slotLength)
 {
     PlanningPhases phases;
     // The input that preprocessing read, for planning's failures; kept from a
@@ -69,23 +72,24 @@ PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *repor
     const auto inputWarnings = std::make_shared<std::vector<std::string>>();
     // Preprocessing's switch names, kept as long as its warnings.
     const auto switchNames = std::make_shared<SwitchNames>();
-    phases.preprocess = [report, input, inputWarnings, switchNames]() -> PhaseOutcome {
+    phases.preprocess = [report, input, inputWarnings, switchNames, slotLength]() -> PhaseOutcome {
         input->reset();
         switchNames->clear();
         TTPreprocessor pre;
-        const int code = pre.run();
+        const int code = pre.run(slotLength);
         if (report) {
             report->flows = pre.flows.size();
             report->instances = pre.TTStreamInstanceList.size();
             report->clusterCycle = pre.clusterCycle;
-            report->inputWarnings = pre.warnings;
+            report->inputWarnings = joined(pre.warnings, pre.slotWarnings);
         }
         if (code == Success) {
             input->emplace(pre.hosts, pre.switches, std::move(pre.topologyIndex));
             for (SwitchInfo &sw : pre.switches)
                 switchNames->emplace(sw.nodeID, std::move(sw.switchname));
         }
-        *inputWarnings = firstFieldWarnings(pre.warnings, WarningLines);
+        *inputWarnings = joined(firstFieldWarnings(pre.warnings, WarningLines),
+                                firstSlotWarnings(pre.slotWarnings, WarningLines));
         PhaseOutcome outcome(code, pre.reason, *inputWarnings);
         outcome.failure = std::move(pre.failure);
         return outcome;

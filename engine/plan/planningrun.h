@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +31,9 @@ struct PhaseOutcome
     // Why the phase failed; empty after success.
     std::string reason;
     // What the user should know of the run, one line each: the fields of the
-    // input that preprocessing read as 0, then the frames of a plan that wait
-    // longer than a switch can buffer.
+    // input that preprocessing read as 0, the flows that do not fit the slot
+    // length, then the frames of a plan that wait longer than a switch can
+    // buffer.
     std::vector<std::string> warnings;
     // Those frames as records, for a caller that words them itself: the ones
     // whose lines end `warnings`, their switches named after the input file
@@ -47,11 +49,13 @@ struct PhaseOutcome
 };
 
 // The warning lines a phase reports of each kind: the first fields read as 0,
-// the first frames that wait too long.
+// the first flows that do not fit the slot length, the first frames that wait
+// too long.
 constexpr size_t WarningLines = 10;
 
 // The lines of the outcome's warnings that come before those of its frame
-// waits: the input's fields read as 0.
+// waits: preprocessing's, of the input's fields read as 0 and of the flows
+// that do not fit the slot length.
 std::vector<std::string> inputFieldWarnings(const PhaseOutcome &outcome);
 
 using EnginePhase = std::function<PhaseOutcome()>;
@@ -85,7 +89,8 @@ struct PlanningReport
     size_t flows = 0;
     size_t instances = 0;
     uint64_t clusterCycle = 0; // microseconds
-    // Every field read as 0, not only the first WarningLines.
+    // Every field read as 0, then every flow that does not fit the slot
+    // length, not only the first WarningLines of each.
     std::vector<std::string> inputWarnings;
     // From planning: what the intermediate file held, and what the planner did.
     size_t plannedFlows = 0; // distinct flowIDs of the instances
@@ -102,11 +107,13 @@ struct PlanningReport
 // `report`, when given, receives what they found. Planning's outcome, and that
 // of writing the plan of a search trial, carry preprocessing's warnings before
 // their own, and name the switches of their frame waits as preprocessing read
-// them.
-PlanningPhases enginePhases(const PlannerOptions &options, PlanningReport *report = nullptr);
+// them. `slotLength`, when given, is planned with in place of the input file's.
+PlanningPhases enginePhases(const PlannerOptions &options,
+                            PlanningReport *report = nullptr,
+                            std::optional<uint32_t> slotLength = std::nullopt);
 
 // Every warning of a successful run, for a caller that asks for all of them:
-// each field of the input read as 0, then each frame that waits too long.
+// each of preprocessing's, then each frame that waits too long.
 std::vector<std::string> everyWarning(const PlanningReport &report);
 
 enum class RunStep {

@@ -2,6 +2,7 @@
 
 #include "core/numbertext.h"
 #include "core/reasonwording.h"
+#include "core/warninglines.h"
 #include "io/xmltext.h"
 
 #include <cstdio>
@@ -137,12 +138,7 @@ std::array<uint8_t, 6> InputFields::mac(std::string_view text, std::string_view 
 
 std::vector<std::string> firstFieldWarnings(const std::vector<std::string> &warnings, size_t lines)
 {
-    if (lines == 0 || warnings.size() <= lines)
-        return warnings;
-    std::vector<std::string> first(warnings.begin(), warnings.begin() + std::ptrdiff_t(lines));
-    first.push_back("warning: ... and " + std::to_string(warnings.size() - lines)
-                    + " more warnings of the input file's fields");
-    return first;
+    return firstWarningLines(warnings, lines, "of the input file's fields");
 }
 
 } // namespace vivivu

@@ -57,7 +57,8 @@ int refusedField(TTPreprocessor &pre, const InputFields &fields)
     return fields.refusal().empty() ? Success : refuse(pre, fields.refusal());
 }
 
-SlotWindow slotWindow(InputFields &fields,
+SlotWindow slotWindow(const TTPreprocessor &pre,
+                      InputFields &fields,
                       const char *name,
                       const WindowBoundTexts &window,
                       const std::string &item)
@@ -65,7 +66,8 @@ SlotWindow slotWindow(InputFields &fields,
     const std::string start = std::string(name) + " start";
     const std::string end = std::string(name) + " end";
     return toSlotWindow(fields.windowBound(start.c_str(), window.low, item),
-                        fields.windowBound(end.c_str(), window.high, item));
+                        fields.windowBound(end.c_str(), window.high, item),
+                        pre.slotLen);
 }
 
 int addHost(TTPreprocessor &pre, InputFields &fields, const HostTexts &texts)
@@ -180,10 +182,10 @@ int addFlow(TTPreprocessor &pre,
                                  ? " is out of range (1 to 4294967295 microseconds)"
                                  : " is not a number"));
     }
-    if (flow.period < uint32_t(SlotLength))
+    if (flow.period < pre.slotLen)
         return refuse(pre,
                       id + " has period " + std::to_string(flow.period)
-                          + " us, shorter than one slot of " + std::to_string(SlotLength) + " us");
+                          + " us, shorter than one slot of " + std::to_string(pre.slotLen) + " us");
     flow.size = fields.u16("size", texts.size, id, FieldUse::Planned);
     flow.vlid = fields.u16("vlid", texts.vlid, id, FieldUse::Planned);
     if (const int r = refusedField(pre, fields))
@@ -197,7 +199,7 @@ int addFlow(TTPreprocessor &pre,
             pre, id + " uses virtual link " + std::to_string(flow.vlid) + ", which does not exist");
     flow.paths = found->second->paths;
 
-    const SlotWindow window = slotWindow(fields, "txwin", texts.txwin, id);
+    const SlotWindow window = slotWindow(pre, fields, "txwin", texts.txwin, id);
     if (const int r = refusedField(pre, fields))
         return r;
     const std::string talkerText = withoutQuotes(texts.talkerName);
@@ -214,7 +216,7 @@ int addFlow(TTPreprocessor &pre,
     for (const ListenerTexts &listener : texts.listeners) {
         const std::string listenerText = withoutQuotes(listener.name);
         const SlotWindow rx = slotWindow(
-            fields, "rxwin", listener.rxwin, id + " listener " + quotedText(listenerText));
+            pre, fields, "rxwin", listener.rxwin, id + " listener " + quotedText(listenerText));
         if (const int r = refusedField(pre, fields))
             return r;
         const uint16_t listenerId = lookupNodeId(pre, listenerText);
@@ -236,18 +238,22 @@ int addFlow(TTPreprocessor &pre,
 
 } // namespace
 
-SlotWindow toSlotWindow(int32_t lo, int32_t hi)
+SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength)
 {
-    const double slot = SlotLength;
-    int32_t end;
-    const int32_t r = hi % SlotLength;
-    if (r == 0)
-        end = hi / SlotLength - 1;
-    else if (r > 29)
-        end = static_cast<int32_t>(std::ceil(hi / slot)) - 1;
-    else
-        end = static_cast<int32_t>(std::floor(hi / slot)) - 1;
-    return SlotWindow::fromStartEnd(static_cast<int32_t>(std::ceil(lo / slot)), end);
+    const int64_t L = slotLength;
+    const auto floorDivided = [L](int64_t value) {
+        return value >= 0 ? value / L : -((-value + L - 1) / L);
+    };
+    int64_t end;
+    if (hi >= 0) {
+        end = floorDivided(int64_t(hi) - 30);
+    } else {
+        // The remainder takes the sign of hi, so it never passes 29 here.
+        const int64_t r = hi % L;
+        end = r == 0 ? hi / L - 1 : floorDivided(hi) - 1;
+    }
+    const int64_t start = static_cast<int64_t>(std::ceil(lo / double(L)));
+    return SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
 }
 
 uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name)
@@ -376,10 +382,31 @@ int refuseSharedNodeIds(TTPreprocessor &pre)
     return Success;
 }
 
+// The slot length the file gives, 200 us when it gives none.
+int readSlotLength(TTPreprocessor &pre, const InputFileTexts &input)
+{
+    pre.slotLen = SlotLength;
+    if (!input.slotLen)
+        return Success;
+    const DecimalReading reading = readDecimal(*input.slotLen, MinSlotLength, MaxSlotLength);
+    if (reading.kind == DecimalReading::Fits) {
+        pre.slotLen = uint32_t(reading.value);
+        return Success;
+    }
+    return refuse(
+        pre,
+        "slotLen " + quotedText(*input.slotLen)
+            + (reading.kind == DecimalReading::OutOfRange ? " is out of range" : " is not a number")
+            + " (" + std::to_string(MinSlotLength) + " to " + std::to_string(MaxSlotLength)
+            + " microseconds)");
+}
+
 } // namespace
 
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
 {
+    if (const int r = readSlotLength(pre, input))
+        return r;
     InputFields fields(pre.warnings);
     for (const HostTexts &host : input.hosts) {
         if (const int r = addHost(pre, fields, host))
@@ -413,7 +440,7 @@ int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input)
     return 0;
 }
 
-int readInputXml(TTPreprocessor &pre)
+int readInputXml(TTPreprocessor &pre, std::optional<uint32_t> slotLength)
 {
     trace("finding vsk_input.xml----------");
     const std::string folder = workingPath(InputFolder);
@@ -427,6 +454,8 @@ int readInputXml(TTPreprocessor &pre)
     InputFileTexts input;
     if (const int r = readInputFile(file, input, pre.reason))
         return r;
+    if (slotLength)
+        input.slotLen = std::to_string(*slotLength);
     return buildInputModel(pre, input);
 }
 

@@ -10,6 +10,7 @@
 #include "io/inputxml.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ namespace vivivu {
 
 class TTPreprocessor;
 
-int readInputXml(TTPreprocessor &pre);
+// `slotLength`, when given, is planned with in place of the file's slotLen.
+int readInputXml(TTPreprocessor &pre, std::optional<uint32_t> slotLength = std::nullopt);
 
-// The model of texts read from an input file.
+// The model of texts read from an input file, its slot length first: the
+// windows and periods are read in slots of it.
 int buildInputModel(TTPreprocessor &pre, const InputFileTexts &input);
 
 // One data path from its node names. Needs the hosts, switches and links read.
@@ -33,8 +36,10 @@ DataPath parseDataPath(const TTPreprocessor &pre,
 // UnknownNodeId. Exact, case-sensitive comparison.
 uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name);
 
-// Microseconds to slots of 200 µs: the first slot that begins at or after lo,
-// and the last slot that begins at least 30 µs before hi.
-SlotWindow toSlotWindow(int32_t lo, int32_t hi);
+// Microseconds to slots of `slotLength` µs: the first slot that begins at or
+// after lo, and for hi >= 0 the last slot that begins at least 30 µs before
+// hi. A negative hi keeps the rule files of the fixed 200 µs grid were read
+// with: the slot before the one hi falls in, or before hi's slot boundary.
+SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength);
 
 } // namespace vivivu

@@ -6,6 +6,7 @@
 #include "io/hsxml.h"
 #include "preprocess/inputmodel.h"
 #include "preprocess/inputpositions.h"
+#include "preprocess/slotwarnings.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,11 +99,12 @@ uint64_t gcd(uint64_t a, uint64_t b)
 
 } // namespace
 
-int TTPreprocessor::run()
+int TTPreprocessor::run(std::optional<uint32_t> slotLength)
 {
     *this = TTPreprocessor();
-    if (const int r = readInputXml(*this))
+    if (const int r = readInputXml(*this, slotLength))
         return r;
+    slotWarnings = slotLengthWarnings(*this);
     calcClusterCycle(*this);
     trace("clusterCycle:", clusterCycle);
     if (const int r = checkClusterCycle(*this))
@@ -290,7 +292,7 @@ int checkInstanceWindows(TTPreprocessor &pre)
 {
     for (const TTFlow &flow : pre.flows) {
         const uint64_t count = pre.clusterCycle / flow.period;
-        const int64_t shift = count == 0 ? 0 : int64_t(count - 1) * (flow.period / SlotLength);
+        const int64_t shift = count == 0 ? 0 : int64_t(count - 1) * (flow.period / pre.slotLen);
         SlotNumbers fit;
         const auto shifted = [&](const SlotWindow &w) {
             fit(int64_t(w.start) + shift);
@@ -317,7 +319,7 @@ void generateInstances(TTPreprocessor &pre)
 
     for (const TTFlow &flow : pre.flows) {
         const uint64_t count = pre.clusterCycle / flow.period;
-        const uint32_t periodSlots = flow.period / SlotLength;
+        const uint32_t periodSlots = flow.period / pre.slotLen;
         for (uint64_t seq = 0; seq < count; ++seq) {
             // Fits: checkInstanceWindows saw the last instance's windows.
             const int64_t shift = int64_t(seq) * periodSlots;
@@ -372,7 +374,7 @@ int writeHsXml(TTPreprocessor &pre)
     if (file.empty())
         return WriteError;
     HsFile hs;
-    hs.slotLen = SlotLength;
+    hs.slotLen = pre.slotLen;
     hs.schedCycle = static_cast<uint32_t>(pre.clusterCycle);
     // The list is lent to the file record and taken back, not copied.
     hs.instances = std::move(pre.TTStreamInstanceList);

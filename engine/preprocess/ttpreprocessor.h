@@ -10,6 +10,7 @@
 #include "preprocess/topologyindex.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ public:
     // Resets the object, then runs the whole phase. Returns 0, -1 (unreadable or
     // inconsistent input), -2 (no input file), -3 (unreasonable time window) or
     // -4 (the intermediate file could not be written); `reason` then says why.
-    int run();
+    // `slotLength`, when given, is planned with in place of the file's.
+    int run(std::optional<uint32_t> slotLength = std::nullopt);
 
+    uint32_t slotLen = SlotLength; // microseconds, the input's or the one given
     uint16_t bufferBound = 0;
     uint64_t clusterCycle = 0; // microseconds; above 32 bits only when refused
     std::vector<HostInfo> hosts;
@@ -40,6 +43,10 @@ public:
     // numbers beyond the range of a field nothing computes with), one line
     // each in the order of the file.
     std::vector<std::string> warnings;
+    // Flows that do not fit the slot length, one line each in flow order: a
+    // period that is not a whole number of slots, a frame longer than a slot
+    // at a link's bandwidth.
+    std::vector<std::string> slotWarnings;
     // The refusal of an unreasonable window as a record, with the positions in
     // the input resolved; of kind None after success and for the other refusals.
     FailureRecord failure;

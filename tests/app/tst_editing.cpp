@@ -8,7 +8,9 @@
 #include "diagramitem.h"
 #include "diagramscene.h"
 #include "floweditorform.h"
+#include "io/outputxml.h"
 #include "mainwindow.h"
+#include "planningsettingsdialog.h"
 #include "startup.h"
 #include "topologytestsupport.h"
 #include "topologywindow.h"
@@ -17,6 +19,8 @@
 #include "vlinkflowtestsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -260,6 +264,48 @@ private slots:
                  QStringLiteral("网络已修改，规划结果已过期"));
         QVERIFY(QFile::exists(QStringLiteral("OutputXML/vsk_output.xml")));
     }
+    // 规划设置 from the 文件 menu: a slot length out of range is refused and the
+    // dialog stays; the one accepted is one step, puts the plan out of date and
+    // is what the next run plans with.
+    void planningSettingsFromTheFileMenu()
+    {
+        Editor editor;
+        QCOMPARE(editor.window.ViVivu(), 0);
+        editor.window.statusBar()->clearMessage();
+        editor.boxes.clear();
+        QStringList answered;
+        QTimer::singleShot(0, &editor.window, [&] {
+            auto *dialog
+                = qobject_cast<PlanningSettingsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *slotLength = dialog->findChild<QLineEdit *>(QStringLiteral("slotLengthEdit"));
+            answered << dialog->windowTitle() << slotLength->text();
+            for (const char *typed : {"0", "1000001", "20 us", "100"}) {
+                slotLength->setText(QLatin1String(typed));
+                QTest::keyClick(slotLength, Qt::Key_Return);
+            }
+        });
+        findAction(editor.window, QStringLiteral("规划设置"))->trigger();
+        QCOMPARE(answered, (QStringList{QStringLiteral("规划设置"), QStringLiteral("200")}));
+        QCOMPARE(editor.boxes.messages().size(), 3);
+        QCOMPARE(editor.boxes.messages().constFirst().text,
+                 QStringLiteral("时隙长度必须是 1 到 1000000 之间的整数（单位 µs）：0"));
+        QCOMPARE(editor.window.vLinkFlowLists().planningSettings().slotLength, quint32(100));
+        QCOMPARE(editor.undo().text(), QStringLiteral("撤销 规划设置"));
+        QCOMPARE(editor.window.statusBar()->currentMessage(),
+                 QStringLiteral("网络已修改，规划结果已过期"));
+        QCOMPARE(editor.window.windowTitle(), QStringLiteral("campus.rypro* - ") + BaseTitle);
+
+        QCOMPARE(editor.window.ViVivu(), 0);
+        vivivu::PlanFile plan;
+        std::string reason;
+        QCOMPARE(vivivu::readPlanFile("OutputXML/vsk_output.xml", plan, reason), 0);
+        QCOMPARE(plan.slotLen, 100u);
+        editor.undo().trigger();
+        QCOMPARE(editor.window.vLinkFlowLists().planningSettings().slotLength, vivivu::SlotLength);
+    }
+
     void titleMarksUnsavedChanges()
     {
         Editor editor;

@@ -270,6 +270,7 @@ private slots:
                               QStringLiteral("导入网络…"),
                               QStringLiteral("导入vsk规范"),
                               QStringLiteral("导出vsk规范"),
+                              QStringLiteral("规划设置"),
                               QStringLiteral("退出")}));
         row(
             "file menu shortcuts",
@@ -286,6 +287,7 @@ private slots:
                               QString(),
                               QStringLiteral("Ctrl+N"),
                               QStringLiteral("Ctrl+M"),
+                              QString(),
                               portable(QKeySequence::Quit)}));
 
         row(

@@ -29,7 +29,8 @@ enum class Network {
     UnknownNode,
     Crowded,
     LongWait,
-    Overloaded
+    Overloaded,
+    DriftingPeriod
 };
 
 void prepare(Network network)
@@ -48,6 +49,10 @@ void prepare(Network network)
         break;
     case Network::UnknownNode:
         f.virtualLink(1, {"h1,s9,h2"});
+        break;
+    case Network::DriftingPeriod:
+        f.virtualLink(1, {"h1,s1,h2"}).flow(1, 500, 1, "h1", "[0,500]", {{"h2", "[0,500]"}});
+        f.flow(2, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
         break;
     case Network::Overloaded: { // three frames in the talker's two slots
         InputFixture o;
@@ -163,10 +168,45 @@ void tst_VivivuPlan::run_data()
 
     QTest::newRow("plans")
         << int(Network::Multicast) << QStringList() << 0
-        << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, "
-                          "1 iterations; longest wait in a switch: 2 slots (flow 5 seq 0 at node "
-                          "11 port 3)\n")
+        << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots of 200 "
+                          "us, 5 ports, 1 iterations; longest wait in a switch: 2 slots (flow 5 "
+                          "seq 0 at node 11 port 3)\n")
         << QString() << true;
+    QTest::newRow("slot length given")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--slot-length"),
+                       QStringLiteral("20"),
+                       QStringLiteral("--planner"),
+                       QStringLiteral("search")}
+        << 0
+        << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 2000 us, 100 slots of 20 "
+                          "us, ")
+        << QString() << true;
+    QTest::newRow("a period that is not a whole number of slots")
+        << int(Network::DriftingPeriod) << QStringList() << 0
+        << QStringLiteral("planned 2 flows, 3 instances, cluster cycle 1000 us, 5 slots of 200 us")
+        << QStringLiteral("warning: flow 1: period 500 us is not a multiple of the slot length "
+                          "200 us; its instances drift by 100 us per period\n")
+        << true;
+    QTest::newRow("a slot length that fits the period")
+        << int(Network::DriftingPeriod)
+        << QStringList{QStringLiteral("--slot-length"), QStringLiteral("100")} << 0
+        << QStringLiteral("cluster cycle 1000 us, 10 slots of 100 us") << QString() << true;
+    for (const char *length : {"0", "1000001", "-20", "20us", ""}) {
+        QTest::addRow("slot length '%s' refused", length)
+            << int(Network::Multicast)
+            << QStringList{QStringLiteral("--slot-length"), QString::fromLatin1(length)} << 64
+            << QString()
+            << QStringLiteral("invalid value '%1' for --slot-length").arg(QLatin1String(length))
+            << false;
+    }
+    QTest::newRow("slot length of an intermediate file")
+        << int(Network::Multicast)
+        << QStringList{QStringLiteral("--phase"),
+                       QStringLiteral("planning"),
+                       QStringLiteral("--slot-length"),
+                       QStringLiteral("20")}
+        << 64 << QString() << QStringLiteral("--slot-length needs preprocessing") << false;
     QTest::newRow("a frame waits longer than its switch buffers")
         << int(Network::LongWait) << QStringList() << 0
         << QStringLiteral("; longest wait in a switch: 2 slots (flow 2 seq 0 at node 10 port 2)\n")
@@ -277,8 +317,8 @@ void tst_VivivuPlan::planningOnly_data()
     QTest::addColumn<QString>("err");
 
     const QString planned = QStringLiteral(
-        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots, 5 ports, 1 iterations; "
-        "longest wait in a switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n");
+        "planned 2 flows, 3 instances, cluster cycle 2000 us, 10 slots of 200 us, 5 ports, 1 "
+        "iterations; longest wait in a switch: 2 slots (flow 5 seq 0 at node 11 port 3)\n");
     const std::string multicast = fileBytes(fixturePath("multicast/expected/vsk_hs.xml"));
     QTest::newRow("conflict-resolution planner")
         << QString::fromStdString(multicast) << QStringList() << 0 << planned << QString();
@@ -345,8 +385,20 @@ void tst_VivivuPlan::json_data()
                                   R"({"result": 0, "phase": "planning", "message": "规划成功",
                                   "reason": "", "warnings": [],
                                   "summary": {"flows": 2, "instances": 3, "cycle_us": 2000,
-                                              "slots": 10, "ports": 5, "iterations": 1}})")
+                                              "slot_us": 200, "slots": 10, "ports": 5,
+                                              "iterations": 1}})")
                            << QString();
+    QTest::newRow("slot length given, a period's warning")
+        << int(Network::DriftingPeriod)
+        << QStringList{json, QStringLiteral("--slot-length"), QStringLiteral("300")} << 0
+        << QStringLiteral(R"({"result": 0, "phase": "planning", "message": "规划成功",
+                             "reason": "",
+                             "warnings": ["warning: flow 1: period 500 us is not a multiple of the slot length 300 us; its instances drift by 200 us per period",
+                                          "warning: flow 2: period 1000 us is not a multiple of the slot length 300 us; its instances drift by 100 us per period"],
+                             "summary": {"flows": 2, "instances": 3, "cycle_us": 1000,
+                                         "slot_us": 300, "slots": 3, "ports": 2,
+                                         "iterations": 1}})")
+        << QString();
     QTest::newRow("refused input, quotes in the reason")
         << int(Network::UnknownNode) << QStringList{json} << 1
         << QStringLiteral(R"({"result": -1, "phase": "preprocessing",

@@ -241,6 +241,7 @@ enum class Edit {
     DeleteVLines,
     AddFlow,
     DeleteFlows,
+    ChangePlanningSettings,
 };
 
 // Makes the edit on the opened campus project with the hosts h7 and h8 added,
@@ -328,6 +329,9 @@ void apply(Editor &editor, Edit edit)
     case Edit::DeleteFlows:
         document.deleteFlows({1});
         break;
+    case Edit::ChangePlanningSettings:
+        document.changePlanningSettings({20});
+        break;
     }
 }
 } // namespace
@@ -350,6 +354,7 @@ void TestDocument::editUndoneAndRedone_data()
     QTest::newRow("virtual links deleted") << int(Edit::DeleteVLines);
     QTest::newRow("flow added") << int(Edit::AddFlow);
     QTest::newRow("flow deleted") << int(Edit::DeleteFlows);
+    QTest::newRow("planning settings changed") << int(Edit::ChangePlanningSettings);
 }
 
 void TestDocument::editUndoneAndRedone()
@@ -374,6 +379,12 @@ void TestDocument::editUndoneAndRedone()
     if (Edit(edit) == Edit::RenameNode) {
         QVERIFY(editor.lists.flowInfoList().constFirst().srcNode == QStringLiteral("h1x"));
         QCOMPARE(editor.node(QStringLiteral("s1"))->arrows().size(), 4);
+    }
+    if (Edit(edit) == Edit::ChangePlanningSettings) {
+        QCOMPARE(stack.undoText(), QStringLiteral("规划设置"));
+        // The settings it already has are no step.
+        editor.document().changePlanningSettings(editor.lists.planningSettings());
+        QCOMPARE(stack.count(), steps + 1);
     }
 
     stack.undo();

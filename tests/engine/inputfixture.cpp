@@ -11,6 +11,12 @@ std::string q(const std::string &text)
 }
 } // namespace
 
+InputFixture &InputFixture::slotLen(const std::string &text)
+{
+    slotLength = "<slotLen>" + text + "</slotLen>\n";
+    return *this;
+}
+
 InputFixture &InputFixture::host(const std::string &name, int nodeId, int buffernum)
 {
     hosts += "<host><hostname>" + q(name) + "</hostname><nodeID>" + std::to_string(nodeId)
@@ -67,10 +73,10 @@ InputFixture &InputFixture::flow(int flowId,
 
 std::string InputFixture::text() const
 {
-    return "<vsk_input xmlns=\"urn:ietf:params:xml:ns:yang:vsk_input\">\n<topology>\n<hosts>\n"
-           + hosts + "</hosts>\n<switches>\n" + switches + "</switches>\n<links>\n" + links
-           + "</links>\n</topology>\n<virtuallinks>\n" + virtualLinks + "</virtuallinks>\n<flows>\n"
-           + flows + "</flows>\n</vsk_input>\n";
+    return "<vsk_input xmlns=\"urn:ietf:params:xml:ns:yang:vsk_input\">\n" + slotLength
+           + "<topology>\n<hosts>\n" + hosts + "</hosts>\n<switches>\n" + switches
+           + "</switches>\n<links>\n" + links + "</links>\n</topology>\n<virtuallinks>\n"
+           + virtualLinks + "</virtuallinks>\n<flows>\n" + flows + "</flows>\n</vsk_input>\n";
 }
 
 void InputFixture::write() const

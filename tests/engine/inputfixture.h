@@ -16,6 +16,8 @@ struct ListenerSpec
 class InputFixture
 {
 public:
+    // The root's first child slotLen with this text; none unless called.
+    InputFixture &slotLen(const std::string &text);
     InputFixture &host(const std::string &name, int nodeId, int buffernum = 0);
     InputFixture &switchNode(const std::string &name, int nodeId, int buffernum = 4);
     InputFixture &link(const std::string &src, int srcPort, const std::string &dst, int dstPort);
@@ -35,7 +37,7 @@ public:
     static void writeText(const std::string &xml);
 
 private:
-    std::string hosts, switches, links, virtualLinks, flows;
+    std::string slotLength, hosts, switches, links, virtualLinks, flows;
 };
 
 // Two hosts send to a third through switch s1, which buffers one frame (the

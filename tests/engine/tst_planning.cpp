@@ -11,6 +11,7 @@
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
 #include "preprocess/ttpreprocessor.h"
+#include "schedule/portschedule.h"
 
 #include <QtTest>
 
@@ -107,6 +108,9 @@ private slots:
     void unwritablePlan();
     void framesWaitingInSwitches();
     void warningsOfTheRun();
+    void slotLength_data();
+    void slotLength();
+    void slotWarningsOfTheRun();
 };
 
 void tst_Planning::countOverlaps_data()
@@ -764,6 +768,120 @@ void tst_Planning::warningsOfTheRun()
     QVERIFY(inputFieldWarnings(fromHs.outcome).empty());
     QCOMPARE(fromHs.outcome.frameWaits.frames.size(), size_t(1));
     QCOMPARE(fromHs.outcome.frameWaits.frames.front().nodeName, std::string());
+}
+
+void tst_Planning::slotLength_data()
+{
+    QTest::addColumn<std::string>("fileText"); // empty: no slotLen
+    QTest::addColumn<int>("slotLength");
+    // Where flow 2's second instance may start: its period in slots.
+    QTest::addColumn<int>("secondStart");
+    QTest::addColumn<std::vector<std::string>>("warnings");
+    QTest::newRow("no slotLen") << std::string() << 200 << 2
+                                << std::vector<std::string>{
+                                       "warning: flow 2: period 500 us is not a multiple of the "
+                                       "slot length 200 us; its instances drift by 100 us per "
+                                       "period"};
+    QTest::newRow("slotLen 20") << std::string("20") << 20 << 25 << std::vector<std::string>{};
+}
+
+// Flows of 1000 and 500 us on h1 -> s1 -> h2, planned and exported: the plan
+// and its schedules are in slots of the network's length.
+void tst_Planning::slotLength()
+{
+    QFETCH(std::string, fileText);
+    QFETCH(int, slotLength);
+    QFETCH(int, secondStart);
+    QFETCH(std::vector<std::string>, warnings);
+
+    ScopedWorkingDirectory wd;
+    InputFixture f;
+    if (!fileText.empty())
+        f.slotLen(fileText);
+    f.host("h1", 1).host("h2", 2).switchNode("s1", 10, 4);
+    f.link("h1", 1, "s1", 1).link("s1", 2, "h2", 1).virtualLink(1, {"h1,s1,h2"});
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
+    f.flow(2, 500, 1, "h1", "[0,500]", {{"h2", "[0,500]"}});
+    f.write();
+
+    PlanningReport report;
+    const PlanningRunResult run = runPlanning(enginePhases(PlannerOptions(), &report));
+    QVERIFY2(run.outcome.code == 0, run.outcome.reason.c_str());
+    QCOMPARE(int(report.slotLen), slotLength);
+    QCOMPARE(run.outcome.warnings, warnings);
+
+    PlanFile plan;
+    std::string reason;
+    QVERIFY2(readPlanFile("OutputXML/vsk_output.xml", plan, reason) == 0, reason.c_str());
+    QCOMPARE(int(plan.slotLen), slotLength);
+    QCOMPARE(plan.schedCycle, uint32_t(1000));
+    QCOMPARE(plan.instances.size(), size_t(3));
+    const PlanInstance &second = plan.instances.at(2);
+    QCOMPARE(second.flowID, 2);
+    QCOMPARE(second.seq, 1);
+    QVERIFY(second.talker.txslotID >= secondStart);
+
+    PortSchedules schedules;
+    std::string warning;
+    QCOMPARE(
+        readPortSchedules(
+            "OutputXML/vsk_output.xml", "ResourceXML/vsk_input.xml", schedules, reason, warning),
+        0);
+    QCOMPARE(schedules.slotUs, int64_t(slotLength));
+    QCOMPARE(schedules.slotCount, int64_t(1000 / slotLength));
+    size_t entries = 0;
+    for (const NodeSchedule &node : schedules.nodes) {
+        for (const PortSchedule &port : node.ports) {
+            for (const auto *list : {&port.send, &port.receive}) {
+                for (const ScheduleEntry &e : *list) {
+                    QCOMPARE(e.startUs, int64_t(e.slot) * slotLength % 1000);
+                    QCOMPARE(e.endUs, e.startUs + slotLength);
+                    ++entries;
+                }
+            }
+        }
+    }
+    QCOMPARE(entries, size_t(3 * 4)); // each instance sent twice and received twice
+}
+
+// Warnings of flows that do not fit the slot length come after the fields read
+// as 0 and before the frames that wait, cut after their first lines.
+void tst_Planning::slotWarningsOfTheRun()
+{
+    ScopedWorkingDirectory wd;
+    InputFixture f = longWaitNetwork();
+    for (int flow = 11; flow <= 22; ++flow)
+        f.flow(flow, 20000, 2, "h3", "[0,20000]", {{"h2", "[0,20000]"}});
+    std::string text = f.text();
+    text.replace(text.find("<MTU>1500<"), 10, "<MTU>15OO<");
+    // 848 bits at 1 Mbps on the link from h3 take 848 us.
+    text.replace(text.rfind("<bandwidth>1000<"), 16, "<bandwidth>1<");
+    InputFixture::writeText(text);
+
+    PlanningReport report;
+    const PlanningRunResult run = runPlanning(enginePhases(PlannerOptions(), &report));
+    QVERIFY2(run.outcome.code == 0, run.outcome.reason.c_str());
+    const auto frame = [](int flow) {
+        return "warning: flow " + std::to_string(flow)
+               + ": a frame of 64 bytes and 42 of Ethernet overhead takes 848 us at 1 Mbps on the "
+                 "link from \"h3\" to \"s1\", longer than the slot length 200 us";
+    };
+    const std::string field
+        = "warning: MTU \"15OO\" of host \"h1\" is not a decimal number: read as 0";
+    std::vector<std::string> every{field};
+    std::vector<std::string> first{field};
+    for (int flow : {3, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}) {
+        every.push_back(frame(flow));
+        if (first.size() <= WarningLines)
+            first.push_back(frame(flow));
+    }
+    first.push_back("warning: ... and 3 more warnings of the slot length");
+    QCOMPARE(inputFieldWarnings(run.outcome), first);
+    QVERIFY(!run.outcome.frameWaits.frames.empty());
+    const std::vector<std::string> waits = waitWarningLines(firstWaitWarnings(report.waits, 0));
+    QCOMPARE(report.inputWarnings, every);
+    every.insert(every.end(), waits.begin(), waits.end());
+    QCOMPARE(everyWarning(report), every);
 }
 
 QTEST_GUILESS_MAIN(tst_Planning)

@@ -4,6 +4,7 @@
 #include "core/numbertext.h"
 #include "enginetestsupport.h"
 #include "inputfixture.h"
+#include "io/hsxml.h"
 #include "preprocess/inputmodel.h"
 #include "preprocess/ttpreprocessor.h"
 
@@ -17,6 +18,7 @@ using namespace vivivu;
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<uint32_t>)
 Q_DECLARE_METATYPE(std::vector<std::string>)
+Q_DECLARE_METATYPE(vivivu::SlotWindow)
 
 namespace {
 
@@ -69,6 +71,10 @@ private slots:
     void clusterCycle_data();
     void clusterCycle();
     void windowNarrowing();
+    void slotLength_data();
+    void slotLength();
+    void slotLengthWarnings_data();
+    void slotLengthWarnings();
     void unreasonableWindow();
     void laterBridgesAddFour();
     void portsFollowLinkDirection();
@@ -90,26 +96,38 @@ private slots:
 
 void tst_Preprocessing::windowConversion_data()
 {
+    QTest::addColumn<int>("slotLength");
     QTest::addColumn<int>("lo");
     QTest::addColumn<int>("hi");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
-    QTest::newRow("whole millisecond") << 0 << 1000 << 0 << 4;
-    QTest::newRow("end 29 us into a slot") << 150 << 429 << 1 << 1;
-    QTest::newRow("end 30 us into a slot") << 150 << 430 << 1 << 2;
-    QTest::newRow("slot boundaries") << 200 << 400 << 1 << 1;
-    QTest::newRow("too short to send") << 0 << 29 << 0 << -1;
-    QTest::newRow("negative bounds") << -150 << -100 << 0 << -2;
-    QTest::newRow("negative end past 29 us") << -400 << -230 << -2 << -3;
+    QTest::newRow("whole millisecond") << 200 << 0 << 1000 << 0 << 4;
+    QTest::newRow("end 29 us into a slot") << 200 << 150 << 429 << 1 << 1;
+    QTest::newRow("end 30 us into a slot") << 200 << 150 << 430 << 1 << 2;
+    QTest::newRow("slot boundaries") << 200 << 200 << 400 << 1 << 1;
+    QTest::newRow("too short to send") << 200 << 0 << 29 << 0 << -1;
+    QTest::newRow("negative bounds") << 200 << -150 << -100 << 0 << -2;
+    QTest::newRow("negative end past 29 us") << 200 << -400 << -230 << -2 << -3;
+    QTest::newRow("20 us: whole millisecond") << 20 << 0 << 1000 << 0 << 48;
+    QTest::newRow("20 us: end 29 us into a slot") << 20 << 15 << 49 << 1 << 0;
+    QTest::newRow("20 us: end 30 us into a slot") << 20 << 15 << 50 << 1 << 1;
+    QTest::newRow("20 us: negative end on a boundary") << 20 << -100 << -100 << -5 << -6;
+    QTest::newRow("20 us: negative end inside a slot") << 20 << -110 << -110 << -5 << -7;
+    // Shorter than the 30 us margin: the end reaches back more than one slot.
+    QTest::newRow("10 us") << 10 << 5 << 35 << 1 << 0;
+    QTest::newRow("1 us") << 1 << 7 << 100 << 7 << 70;
+    QTest::newRow("1 us up to the largest bound") << 1 << 0 << 2147483647 << 0 << 2147483617;
+    QTest::newRow("a second") << 1000000 << 1 << 2000029 << 1 << 1;
 }
 
 void tst_Preprocessing::windowConversion()
 {
+    QFETCH(int, slotLength);
     QFETCH(int, lo);
     QFETCH(int, hi);
     QFETCH(int, start);
     QFETCH(int, end);
-    const SlotWindow w = toSlotWindow(lo, hi);
+    const SlotWindow w = toSlotWindow(lo, hi, uint32_t(slotLength));
     QCOMPARE(w.start, start);
     QCOMPARE(w.end, end);
 }
@@ -238,6 +256,136 @@ void tst_Preprocessing::windowNarrowing()
     QCOMPARE(path.txWin, SlotWindow::fromStartEnd(0, 3));
     QCOMPARE(path.bridges.at(0).win, SlotWindow::fromStartEnd(1, 4));
     QVERIFY(hsFileExists());
+}
+
+void tst_Preprocessing::slotLength_data()
+{
+    QTest::addColumn<std::string>("fileText"); // empty: no slotLen
+    QTest::addColumn<int>("given");            // 0: none
+    QTest::addColumn<int>("slotLength");
+    QTest::addColumn<SlotWindow>("tx");     // of flow 2 seq 1
+    QTest::addColumn<SlotWindow>("bridge"); // of flow 2 seq 1
+    QTest::addColumn<SlotWindow>("rx");     // of flow 2 seq 1
+    QTest::addColumn<int>("periodSlots");   // of flow 2
+
+    const auto w = SlotWindow::fromStartEnd;
+    // Flow 2's windows [0,500] in slots of 200 us are [0,2]: narrowed to
+    // talker [0,1], bridge [1,2], listener [1,2], two slots per period.
+    QTest::newRow("no slotLen") << std::string() << 0 << 200 << w(2, 3) << w(3, 4) << w(3, 4) << 2;
+    QTest::newRow("slotLen 200") << std::string("200") << 0 << 200 << w(2, 3) << w(3, 4) << w(3, 4)
+                                 << 2;
+    // In slots of 20 us they are [0,23]: talker [0,22], bridge and listener
+    // [1,23], 25 slots per period.
+    QTest::newRow("slotLen 20") << std::string("20") << 0 << 20 << w(25, 47) << w(26, 48)
+                                << w(26, 48) << 25;
+    QTest::newRow("given over the file's")
+        << std::string("200") << 20 << 20 << w(25, 47) << w(26, 48) << w(26, 48) << 25;
+    QTest::newRow("given over a file's that is no number")
+        << std::string("abc") << 20 << 20 << w(25, 47) << w(26, 48) << w(26, 48) << 25;
+}
+
+// Flows of 1000 and 500 us on h1 -> s1 -> h2: the second has two instances in
+// the cycle, the later shifted by one period in slots.
+void tst_Preprocessing::slotLength()
+{
+    QFETCH(std::string, fileText);
+    QFETCH(int, given);
+    QFETCH(int, slotLength);
+    QFETCH(SlotWindow, tx);
+    QFETCH(SlotWindow, bridge);
+    QFETCH(SlotWindow, rx);
+    QFETCH(int, periodSlots);
+
+    ScopedWorkingDirectory wd;
+    InputFixture f = oneSwitchPath();
+    if (!fileText.empty())
+        f.slotLen(fileText);
+    f.flow(1, 1000, 1, "h1", "[0,1000]", {{"h2", "[0,1000]"}});
+    f.flow(2, 500, 1, "h1", "[0,500]", {{"h2", "[0,500]"}});
+    f.write();
+
+    TTPreprocessor pre;
+    const int code = given ? pre.run(uint32_t(given)) : pre.run();
+    QVERIFY2(code == 0, pre.reason.c_str());
+    QCOMPARE(int(pre.slotLen), slotLength);
+    HsFile hs;
+    std::string reason;
+    QVERIFY2(readHsFile("OutputXML/vsk_hs.xml", hs, reason) == 0, reason.c_str());
+    QCOMPARE(int(hs.slotLen), slotLength);
+    QCOMPARE(hs.schedCycle, uint32_t(1000));
+    QCOMPARE(hs.instances.size(), size_t(3));
+    const TTStreamInstance &later = hs.instances.at(2);
+    QCOMPARE(int(later.flowID), 2);
+    QCOMPARE(int(later.seq), 1);
+    QCOMPARE(int(later.period), periodSlots);
+    const DataPath &path = later.paths.at(0);
+    QCOMPARE(path.txWin, tx);
+    QCOMPARE(path.bridges.at(0).win, bridge);
+    QCOMPARE(path.rxWin, rx);
+}
+
+void tst_Preprocessing::slotLengthWarnings_data()
+{
+    QTest::addColumn<std::string>("slotLength");
+    QTest::addColumn<int>("period");
+    // Bandwidths of the links h1 -> s1 and s1 -> h2 in Mbps.
+    QTest::addColumn<std::string>("firstBandwidth");
+    QTest::addColumn<std::string>("secondBandwidth");
+    QTest::addColumn<std::vector<std::string>>("warnings");
+
+    const std::string drift = "warning: flow 1: period 500 us is not a multiple of the slot "
+                              "length 200 us; its instances drift by 100 us per period";
+    // 64 bytes and 42 of overhead are 848 bits: 84.8 us at 10 Mbps, 8 us at 106.
+    const std::string frame = "warning: flow 1: a frame of 64 bytes and 42 of Ethernet overhead "
+                              "takes 84.8 us at 10 Mbps on the link from \"s1\" to \"h2\", longer "
+                              "than the slot length 20 us";
+    QTest::newRow("whole slots, frames fit") << std::string("200") << 1000 << std::string("1000")
+                                             << std::string("1000") << std::vector<std::string>{};
+    QTest::newRow("period not a whole number of slots")
+        << std::string("200") << 500 << std::string("1000") << std::string("1000")
+        << std::vector<std::string>{drift};
+    QTest::newRow("frame longer than its slot; bandwidth 0 unchecked")
+        << std::string("20") << 1000 << std::string("0") << std::string("10")
+        << std::vector<std::string>{frame};
+    QTest::newRow("one line for the first link too slow")
+        << std::string("20") << 1000 << std::string("10") << std::string("10")
+        << std::vector<std::string>{replaced(frame, "\"s1\" to \"h2\"", "\"h1\" to \"s1\"")};
+    QTest::newRow("frame that just fills its slot")
+        << std::string("8") << 1000 << std::string("106") << std::string("106")
+        << std::vector<std::string>{};
+    QTest::newRow("both, period first")
+        << std::string("7") << 1000 << std::string("106") << std::string("106")
+        << std::vector<std::string>{
+               "warning: flow 1: period 1000 us is not a multiple of the slot length 7 us; its "
+               "instances drift by 6 us per period",
+               "warning: flow 1: a frame of 64 bytes and 42 of Ethernet overhead takes 8 us at "
+               "106 Mbps on the link from \"h1\" to \"s1\", longer than the slot length 7 us"};
+}
+
+void tst_Preprocessing::slotLengthWarnings()
+{
+    QFETCH(std::string, slotLength);
+    QFETCH(int, period);
+    QFETCH(std::string, firstBandwidth);
+    QFETCH(std::string, secondBandwidth);
+    QFETCH(std::vector<std::string>, warnings);
+
+    ScopedWorkingDirectory wd;
+    InputFixture f = oneSwitchPath().slotLen(slotLength);
+    const std::string p = std::to_string(period);
+    f.flow(1, period, 1, "h1", "[0," + p + "]", {{"h2", "[0," + p + "]"}});
+    std::string text = f.text();
+    const std::string fixed = "<bandwidth>1000<";
+    const size_t first = text.find(fixed);
+    const size_t second = text.find(fixed, first + 1);
+    text.replace(second, fixed.size(), "<bandwidth>" + secondBandwidth + "<");
+    text.replace(first, fixed.size(), "<bandwidth>" + firstBandwidth + "<");
+    InputFixture::writeText(text);
+
+    TTPreprocessor pre;
+    QVERIFY2(pre.run() == 0, pre.reason.c_str());
+    QCOMPARE(pre.slotWarnings, warnings);
+    QVERIFY(pre.warnings.empty());
 }
 
 void tst_Preprocessing::unreasonableWindow()
@@ -571,6 +719,31 @@ void tst_Preprocessing::refusals_data()
         {{"<period>1000</period>", "<period>199</period>"}},
         parse,
         "flow 1 has period 199 us, shorter than one slot of 200 us");
+    row("period shorter than a slot of 20 us",
+        {{"<topology>", "<slotLen>20</slotLen><topology>"},
+         {"<period>1000</period>", "<period>19</period>"}},
+        parse,
+        "flow 1 has period 19 us, shorter than one slot of 20 us");
+    row("slot length 0",
+        {{"<topology>", "<slotLen>0</slotLen><topology>"}},
+        parse,
+        "slotLen \"0\" is out of range (1 to 1000000 microseconds)");
+    row("slot length beyond a second",
+        {{"<topology>", "<slotLen>1000001</slotLen><topology>"}},
+        parse,
+        "slotLen \"1000001\" is out of range (1 to 1000000 microseconds)");
+    row("negative slot length",
+        {{"<topology>", "<slotLen>-200</slotLen><topology>"}},
+        parse,
+        "slotLen \"-200\" is out of range (1 to 1000000 microseconds)");
+    row("slot length with a unit",
+        {{"<topology>", "<slotLen>20us</slotLen><topology>"}},
+        parse,
+        "slotLen \"20us\" is not a number (1 to 1000000 microseconds)");
+    row("empty slot length",
+        {{"<topology>", "<slotLen></slotLen><topology>"}},
+        parse,
+        "slotLen \"\" is not a number (1 to 1000000 microseconds)");
     row("period beyond 32 bits",
         {{"<period>1000</period>", "<period>4294967296</period>"}},
         parse,

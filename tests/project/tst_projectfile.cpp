@@ -109,6 +109,9 @@ class TestProjectFile : public QObject
 
 private slots:
     void byteLayout();
+    void settingsBlock_data();
+    void settingsBlock();
+    void settingsThroughTheEditor();
     void roundTripThroughTheEditor();
     void damagedFiles_data();
     void damagedFiles();
@@ -143,6 +146,94 @@ void TestProjectFile::byteLayout()
     QCOMPARE(back.nodes[0].pos, QPointF(1.5, -2));
     QCOMPARE(back.vLines[0].paths, (QList<QStringList>{{"h1", "s1"}}));
     QCOMPARE(back.flows[0].dstNodes[0].rcvWindowHigh, QStringLiteral("9"));
+}
+
+void TestProjectFile::settingsBlock_data()
+{
+    QTest::addColumn<QByteArray>("block"); // after the small project's lists
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<int>("slotLength");
+
+    const auto entry = [](quint16 key, const QByteArray &value) {
+        return QByteArray(1, char(key >> 8)) + char(key & 0xff) + be32(quint32(value.size()))
+               + value;
+    };
+    QTest::newRow("none: a file saved before settings")
+        << QByteArray() << false << int(vivivu::SlotLength);
+    QTest::newRow("slot length") << be32(1) + entry(1, be32(20)) << false << 20;
+    QTest::newRow("a setting of a later build skipped")
+        << be32(2) + entry(9, "later") + entry(1, be32(20)) << false << 20;
+    QTest::newRow("empty block") << be32(0) << false << int(vivivu::SlotLength);
+    QTest::newRow("slot length 0")
+        << be32(1) + entry(1, be32(0)) << true << int(vivivu::SlotLength);
+    QTest::newRow("slot length beyond a second")
+        << be32(1) + entry(1, be32(1000001)) << true << int(vivivu::SlotLength);
+    QTest::newRow("slot length of two bytes")
+        << be32(1) + entry(1, QByteArray(2, '\1')) << true << int(vivivu::SlotLength);
+    QTest::newRow("more entries than bytes")
+        << be32(1000) + entry(1, be32(20)) << true << int(vivivu::SlotLength);
+    QTest::newRow("cut inside a value")
+        << (be32(1) + entry(1, be32(20))).chopped(1) << true << int(vivivu::SlotLength);
+    QTest::newRow("cut inside the count") << QByteArray(2, '\0') << true << int(vivivu::SlotLength);
+}
+
+// The settings block read after the four lists, which it never disturbs.
+void TestProjectFile::settingsBlock()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(bool, damaged);
+    QFETCH(int, slotLength);
+
+    const ProjectData project = smallProject();
+    bool wasDamaged = !damaged;
+    const ProjectData back = read(streamed(project) + block, &wasDamaged);
+    QCOMPARE(wasDamaged, damaged);
+    QCOMPARE(int(back.settings.slotLength), slotLength);
+    QCOMPARE(back.flows.size(), project.flows.size());
+    QCOMPARE(back.vLines.size(), project.vLines.size());
+}
+
+// A project with settings: the four lists as before, then the block, which
+// reads back; an older build that stops after the lists reads the same lists.
+// At the default the file is the lists alone, as it always was.
+void TestProjectFile::settingsThroughTheEditor()
+{
+    TestWorkspace cwd;
+    MessageRecorder boxes;
+    Editor first({"h1:h", "s1:s"}, {"h1-s1"});
+    {
+        PromptAnswers answers({cwd.filePath("plain")});
+        first.workflow.handleActionSaveProject(nullptr);
+    }
+    const QByteArray plain = fileBytes(cwd.filePath("plain.rypro"));
+    QCOMPARE(plain, streamed(first.workflow.projectData()));
+    QVERIFY(plain.endsWith(be32(0))); // no flows, and nothing after them
+
+    first.network.document.changePlanningSettings({20});
+    {
+        PromptAnswers answers({cwd.filePath("grid")});
+        first.workflow.handleActionSaveProject(nullptr);
+    }
+    const QByteArray grid = fileBytes(cwd.filePath("grid.rypro"));
+    QCOMPARE(grid.toHex(), (plain + be32(1) + QByteArray("\0\1", 2) + be32(4) + be32(20)).toHex());
+
+    Editor second({"x:h"}, {});
+    second.network.document.changePlanningSettings({50});
+    {
+        PromptAnswers answers({cwd.filePath("grid.rypro")});
+        second.workflow.handleActionOpenProject(nullptr);
+    }
+    QCOMPARE(second.lists.planningSettings().slotLength, quint32(20));
+    QVERIFY(!second.network.document.undoStack().canUndo());
+    {
+        PromptAnswers answers({cwd.filePath("plain.rypro")});
+        second.workflow.handleActionOpenProject(nullptr);
+    }
+    QCOMPARE(second.lists.planningSettings().slotLength, vivivu::SlotLength);
+    second.network.document.changePlanningSettings({20});
+    second.workflow.newProject();
+    QCOMPARE(second.lists.planningSettings().slotLength, vivivu::SlotLength);
+    QCOMPARE(boxes.messages().size(), 0);
 }
 
 void TestProjectFile::roundTripThroughTheEditor()
