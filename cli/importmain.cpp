@@ -102,7 +102,7 @@ int readOptions(int argc, char **argv, Options &options)
             int64_t us = 0;
             if (text == "auto")
                 options.request.settings.slotLengthUs.reset();
-            else if (readWholeNumber(text, 1, vivivu::LargestSlotLengthUs, us))
+            else if (readWholeNumber(text, vivivu::MinSlotLength, vivivu::MaxSlotLength, us))
                 options.request.settings.slotLengthUs = us;
             else
                 return usageError("--slot-length takes auto or a whole number of microseconds "

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <string>
+
 namespace {
 
 QString text(const std::string &value)
@@ -47,6 +49,8 @@ ProjectData importedProject(const vivivu::InputFileTexts &input)
     }
 
     ProjectData project;
+    if (input.slotLen)
+        project.settings.slotLength = quint32(std::stoul(*input.slotLen));
     std::vector<std::pair<int, int>> edges;
     for (const vivivu::LinkTexts &link : input.links) {
         FileArrowInfo arrow;

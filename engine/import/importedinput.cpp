@@ -196,7 +196,7 @@ importedInput(const ImportedNetwork &network, const ImportSettings &settings, Im
             report.warnings.push_back("the slot length " + std::to_string(choice.us)
                                       + " us does not hold the largest frame");
     }
-    if (report.slotLengthUs != DefaultSlotLengthUs)
+    if (report.slotLengthUs != SlotLength)
         input.slotLen = std::to_string(report.slotLengthUs);
 
     report.defaulted("node MAC", "00:00:00:00:hi:lo of the node identifier");

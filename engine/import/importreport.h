@@ -5,6 +5,8 @@
 // length chosen and why, the renamed nodes and the streams that could not be
 // expressed. The importer fills it; the command line and the desktop show it.
 
+#include "core/ttrecords.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ struct ImportReport
     std::string format; // "tas", "tsnkit" or "tsnsched"
     std::vector<FieldNote> fields;
     std::vector<std::string> conversions;
-    int64_t slotLengthUs = 200;
+    int64_t slotLengthUs = SlotLength;
     std::string slotLengthReason;
     std::vector<NodeRename> renames;
     std::vector<UnexpressedStream> unexpressed;

@@ -30,7 +30,7 @@ int64_t smallestDivisorFrom(int64_t number, int64_t least)
         if (number % d != 0)
             continue;
         for (const int64_t divisor : {d, number / d}) {
-            if (divisor >= least && divisor <= LargestSlotLengthUs && (best == 0 || divisor < best))
+            if (divisor >= least && divisor <= MaxSlotLength && (best == 0 || divisor < best))
                 best = divisor;
         }
     }
@@ -77,7 +77,7 @@ SlotLengthChoice chooseSlotLength(const std::vector<int64_t> &periodsUs,
                              + frameText(largestFrameBytes, slowestMbps) + ")";
         return choice;
     }
-    choice.us = largestDivisorUpTo(periodsDivisor, LargestSlotLengthUs);
+    choice.us = largestDivisorUpTo(periodsDivisor, MaxSlotLength);
     choice.holdsLargestFrame = false;
     choice.reason = "no whole number of microseconds " + divides + " and holds the largest frame ("
                     + frameText(largestFrameBytes, slowestMbps)

@@ -5,20 +5,17 @@
 // period and holds the largest frame, with its Ethernet overhead, at the
 // slowest link's speed.
 
+#include "core/ttrecords.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vivivu {
 
-// Preamble, header, VLAN tag, checksum and inter-frame gap of a frame on the wire.
-inline constexpr int64_t EthernetOverheadBytes = 42;
-inline constexpr int64_t DefaultSlotLengthUs = 200;
-inline constexpr int64_t LargestSlotLengthUs = 1000000;
-
 struct SlotLengthChoice
 {
-    int64_t us = DefaultSlotLengthUs;
+    int64_t us = SlotLength;
     std::string reason;
     bool holdsLargestFrame = true; // false: the warning of a slot too short for a frame
 };

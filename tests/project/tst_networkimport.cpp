@@ -68,15 +68,13 @@ void tst_NetworkImport::drawingGivesTheImportedInput()
     vivivu::ImportRequest request;
     for (const QString &file : files)
         request.files.push_back(file.toStdString());
-    vivivu::ImportOutcome outcome = vivivu::importNetwork(request);
+    const vivivu::ImportOutcome outcome = vivivu::importNetwork(request);
     QCOMPARE(outcome.result, 0);
 
     editor.workflow.loadUnsaved(importedProject(outcome.input));
     QVERIFY(!editor.network.document.undoStack().isClean());
     QVERIFY(editor.workflow.projectFilePath().isEmpty());
 
-    // The editor keeps no slot length of its own yet.
-    outcome.input.slotLen.reset();
     const vivivu::InputFileTexts drawn
         = vskInputTexts(*editor.network.window.getScence(), editor.lists);
     QCOMPARE(inputFileBytes(drawn), inputFileBytes(outcome.input));
