@@ -50,6 +50,8 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void jsonReport();
+    void examplesAsShipped_data();
+    void examplesAsShipped();
 };
 
 void tst_VivivuImport::exitStatus_data()
@@ -152,6 +154,34 @@ void tst_VivivuImport::jsonReport()
     QVERIFY(failure.value(QStringLiteral("reason"))
                 .toString()
                 .contains(QStringLiteral("missing.json")));
+}
+
+void tst_VivivuImport::examplesAsShipped_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("sources");
+    QTest::newRow("tas") << QStringLiteral("import-tas")
+                         << QStringList{QStringLiteral("ring.json")};
+    QTest::newRow("tsnkit") << QStringLiteral("import-tsnkit")
+                            << QStringList{QStringLiteral("topology.csv"),
+                                           QStringLiteral("streams.csv")};
+    QTest::newRow("tsnsched") << QStringLiteral("import-tsnsched")
+                              << QStringList{QStringLiteral("network.json")};
+}
+
+// Each shipped example is what importing its source gives today.
+void tst_VivivuImport::examplesAsShipped()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, sources);
+    ScopedWorkingDirectory working;
+    const QString example = QStringLiteral(VIVIVU_EXAMPLES_DIR "/") + folder;
+    QStringList arguments;
+    for (const QString &source : sources)
+        arguments.append(example + QLatin1Char('/') + source);
+    QCOMPARE(runImport(arguments).exitCode, 0);
+    QCOMPARE(fileBytes("ResourceXML/vsk_input.xml"),
+             fileBytes((example + QStringLiteral("/ResourceXML/vsk_input.xml")).toStdString()));
 }
 
 QTEST_GUILESS_MAIN(tst_VivivuImport)
