@@ -25,6 +25,9 @@ bool readWholeFile(const std::string &path, std::string &text, std::string &reas
         return false;
     }
     text = content.str();
+    // A byte order mark, as some editors save UTF-8, is no part of the content.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
     return true;
 }
 

@@ -71,7 +71,7 @@ public:
 
     bool read(const std::string &text);
     const std::string &reason() const { return fields.reason(); }
-    const std::set<std::string> &defaults() const { return defaultsUsed; }
+    const std::set<std::pair<std::string, std::string>> &defaults() const { return defaultsUsed; }
 
 private:
     bool readNodes(const json &root, const char *key, bool isSwitch);
@@ -96,7 +96,8 @@ private:
     std::vector<const json *> devices; // the device record of each host node
     std::vector<std::vector<int>> neighbours;
     std::vector<int64_t> rank;
-    std::set<std::string> defaultsUsed;
+    // The fields defaulted somewhere in the file, with their values.
+    std::set<std::pair<std::string, std::string>> defaultsUsed;
 };
 
 bool TsnschedReader::read(const std::string &text)
@@ -173,8 +174,7 @@ bool TsnschedReader::scaled(const JsonPlace &where,
             return false;
         if (present) {
             source = &fallback;
-            defaultsUsed.insert(std::string(field.key) + " from "
-                                + jsonPath(fallback.path, field.fallbackKey));
+            defaultsUsed.emplace(field.key, "from " + jsonPath(fallback.path, field.fallbackKey));
         }
     }
     if (!present)
@@ -229,7 +229,7 @@ bool TsnschedReader::readLinks(const json &switches)
                 unmatched.emplace(pair, switchNode);
             }
             if (!present)
-                defaultsUsed.insert("portSpeed " + std::to_string(DefaultPortSpeedMbps) + " Mbps");
+                defaultsUsed.emplace("portSpeed", std::to_string(DefaultPortSpeedMbps) + " Mbps");
             network.links.push_back(
                 {switchNode, other, present ? std::llround(speed) : DefaultPortSpeedMbps});
             neighbours[size_t(switchNode)].push_back(other);
@@ -309,7 +309,7 @@ bool TsnschedReader::readFlow(const json &flow, const std::string &path)
     stream.sendHighNs = nanosecondsDown(period);
     stream.receiveHighNs = nanosecondsDown(hasDeadline ? deadline : period);
     if (!hasDeadline)
-        defaultsUsed.insert("hardConstraintTime: the period");
+        defaultsUsed.emplace("hardConstraintTime", "the period");
 
     if (const json *hops = fields.array(flow, path, "hops", false)) {
         if (!readHops(*hops, jsonPath(path, "hops"), listeners, stream))
@@ -397,8 +397,8 @@ int readTsnschedJson(const std::string &fileName,
         return -1;
     }
     report.format = "tsnsched";
-    for (const std::string &used : reader.defaults())
-        report.defaulted("flows and ports", used);
+    for (const auto &[field, value] : reader.defaults())
+        report.defaulted(field, value);
     report.mapped("devices.name", "host names");
     report.mapped("switches.name", "switch names");
     report.mapped("switches.ports.connectsTo",

@@ -66,6 +66,7 @@ private slots:
     void slotLengthChoice();
     void refusals_data();
     void refusals();
+    void byteOrderMark();
 };
 
 void tst_Import::handMadeNetworks_data()
@@ -317,6 +318,20 @@ void tst_Import::refusals()
     QCOMPARE(outcome.result, -1);
     QCOMPARE(QString::fromStdString(outcome.reason.substr(0, reason.size())),
              QString::fromStdString(reason));
+}
+
+// Files saved with a UTF-8 byte order mark read as without: tsnkit's headers
+// are still found.
+void tst_Import::byteOrderMark()
+{
+    ScopedWorkingDirectory working;
+    const std::string mark = "\xEF\xBB\xBF";
+    writeFileBytes("topology.csv", mark + fileBytes(importFixture("tsnkit-topology.csv")));
+    writeFileBytes("streams.csv", mark + fileBytes(importFixture("tsnkit-streams.csv")));
+    ImportRequest request;
+    request.files = {"streams.csv", "topology.csv"};
+    ImportReport report;
+    QCOMPARE(importedFileBytes(request, report), fileBytes(importFixture("tsnkit.xml")));
 }
 
 QTEST_GUILESS_MAIN(tst_Import)
