@@ -101,24 +101,56 @@ std::string expressInMicroseconds(const ImportedStream &stream, StreamWindows &w
     return {};
 }
 
-} // namespace
-
-InputFileTexts
-importedInput(const ImportedNetwork &network, const ImportSettings &settings, ImportReport &report)
+// Builds the input file's texts section by section; each section reports
+// what it decided.
+class InputBuilder
 {
-    InputFileTexts input;
-    const std::vector<std::string> names = uniqueNames(network.nodes, report);
-    std::vector<size_t> nodeIds(network.nodes.size());
-    size_t nextId = 0;
-    for (const bool switches : {false, true}) {
-        for (size_t i = 0; i < network.nodes.size(); ++i) {
-            if (network.nodes[i].isSwitch == switches)
-                nodeIds[i] = nextId++;
-        }
+public:
+    InputBuilder(const ImportedNetwork &network,
+                 const ImportSettings &settings,
+                 ImportReport &report)
+        : network(network)
+        , settings(settings)
+        , report(report)
+        , names(uniqueNames(network.nodes, report))
+        , portCount(network.nodes.size(), 0)
+    {}
+
+    InputFileTexts build()
+    {
+        addLinks();
+        addNodes();
+        for (const ImportedStream &stream : network.streams)
+            addStream(stream);
+        report.defaulted("flow receive window start", "0");
+        chooseSlotLength();
+        report.hosts = input.hosts.size();
+        report.switches = input.switches.size();
+        report.links = input.links.size();
+        report.virtualLinks = input.virtualLinks.size();
+        report.flows = input.flows.size();
+        return input;
     }
 
-    std::vector<int> portCount(network.nodes.size(), 0);
+private:
+    void addLinks();
+    void addNodes();
+    void addStream(const ImportedStream &stream);
+    void chooseSlotLength();
+
+    const ImportedNetwork &network;
+    const ImportSettings &settings;
+    ImportReport &report;
+    const std::vector<std::string> names;
+    std::vector<int> portCount;
     int64_t slowestMbps = 0;
+    std::vector<int64_t> periodsUs;
+    int64_t largestFrame = 0;
+    InputFileTexts input;
+};
+
+void InputBuilder::addLinks()
+{
     for (const ImportedLink &link : network.links) {
         LinkTexts texts;
         texts.srcnode = names[size_t(link.from)];
@@ -130,66 +162,77 @@ importedInput(const ImportedNetwork &network, const ImportSettings &settings, Im
         if (link.bandwidthMbps > 0 && (slowestMbps == 0 || link.bandwidthMbps < slowestMbps))
             slowestMbps = link.bandwidthMbps;
     }
+}
 
+// Hosts first, then switches, each in file order, numbered as they come.
+void InputBuilder::addNodes()
+{
     const std::string buffernum = std::to_string(settings.buffernum);
     for (const bool switches : {false, true}) {
         for (size_t i = 0; i < network.nodes.size(); ++i) {
             if (network.nodes[i].isSwitch != switches)
                 continue;
-            const std::string id = std::to_string(nodeIds[i]);
+            const size_t nodeId = input.hosts.size() + input.switches.size();
+            const std::string id = std::to_string(nodeId);
             if (switches)
                 input.switches.push_back({names[i],
                                           id,
-                                          macOf(nodeIds[i]),
+                                          macOf(nodeId),
                                           std::to_string(portCount[i]),
                                           DefaultMtu,
                                           buffernum});
             else
-                input.hosts.push_back({names[i], id, macOf(nodeIds[i]), DefaultMtu, buffernum});
+                input.hosts.push_back({names[i], id, macOf(nodeId), DefaultMtu, buffernum});
         }
     }
+    report.defaulted("node MAC", "00:00:00:00:hi:lo of the node identifier");
+    report.defaulted("node MTU", DefaultMtu);
+    report.defaulted("node buffernum", buffernum);
+}
 
-    std::vector<int64_t> periodsUs;
-    int64_t largestFrame = 0;
-    for (const ImportedStream &stream : network.streams) {
-        StreamWindows windows;
-        const std::string why = expressInMicroseconds(stream, windows);
-        if (!why.empty()) {
-            report.unexpressed.push_back({stream.name, why});
-            continue;
-        }
-        VirtualLinkTexts virtualLink;
-        virtualLink.vlid = std::to_string(input.virtualLinks.size() + 1);
-        for (const std::vector<int> &path : stream.paths) {
-            std::vector<std::string> hops;
-            for (const int node : path)
-                hops.push_back(names[size_t(node)]);
-            virtualLink.datapaths.push_back(hops);
-        }
-        FlowTexts flow;
-        flow.type = "TT";
-        flow.period = std::to_string(windows.periodUs);
-        flow.size = std::to_string(stream.sizeBytes);
-        flow.vlid = virtualLink.vlid;
-        flow.talkerName = names[size_t(stream.talker)];
-        flow.txwin = {std::to_string(windows.sendLowUs), std::to_string(windows.sendHighUs)};
-        for (const std::vector<int> &path : stream.paths)
-            flow.listeners.push_back(
-                {names[size_t(path.back())], {"0", std::to_string(windows.receiveHighUs)}});
-        for (int frame = 0; frame < stream.framesPerPeriod; ++frame) {
-            flow.flowID = std::to_string(input.flows.size() + 1);
-            input.flows.push_back(flow);
-        }
-        input.virtualLinks.push_back(std::move(virtualLink));
-        periodsUs.push_back(windows.periodUs);
-        largestFrame = std::max(largestFrame, stream.sizeBytes);
+void InputBuilder::addStream(const ImportedStream &stream)
+{
+    StreamWindows windows;
+    const std::string why = expressInMicroseconds(stream, windows);
+    if (!why.empty()) {
+        report.unexpressed.push_back({stream.name, why});
+        return;
     }
+    VirtualLinkTexts virtualLink;
+    virtualLink.vlid = std::to_string(input.virtualLinks.size() + 1);
+    for (const std::vector<int> &path : stream.paths) {
+        std::vector<std::string> hops;
+        for (const int node : path)
+            hops.push_back(names[size_t(node)]);
+        virtualLink.datapaths.push_back(hops);
+    }
+    FlowTexts flow;
+    flow.type = "TT";
+    flow.period = std::to_string(windows.periodUs);
+    flow.size = std::to_string(stream.sizeBytes);
+    flow.vlid = virtualLink.vlid;
+    flow.talkerName = names[size_t(stream.talker)];
+    flow.txwin = {std::to_string(windows.sendLowUs), std::to_string(windows.sendHighUs)};
+    for (const std::vector<int> &path : stream.paths)
+        flow.listeners.push_back(
+            {names[size_t(path.back())], {"0", std::to_string(windows.receiveHighUs)}});
+    for (int frame = 0; frame < stream.framesPerPeriod; ++frame) {
+        flow.flowID = std::to_string(input.flows.size() + 1);
+        input.flows.push_back(flow);
+    }
+    input.virtualLinks.push_back(std::move(virtualLink));
+    periodsUs.push_back(windows.periodUs);
+    largestFrame = std::max(largestFrame, stream.sizeBytes);
+}
 
+void InputBuilder::chooseSlotLength()
+{
     if (settings.slotLengthUs) {
         report.slotLengthUs = *settings.slotLengthUs;
         report.slotLengthReason = "as given";
     } else {
-        const SlotLengthChoice choice = chooseSlotLength(periodsUs, largestFrame, slowestMbps);
+        const SlotLengthChoice choice
+            = vivivu::chooseSlotLength(periodsUs, largestFrame, slowestMbps);
         report.slotLengthUs = choice.us;
         report.slotLengthReason = choice.reason;
         if (!choice.holdsLargestFrame)
@@ -198,17 +241,14 @@ importedInput(const ImportedNetwork &network, const ImportSettings &settings, Im
     }
     if (report.slotLengthUs != SlotLength)
         input.slotLen = std::to_string(report.slotLengthUs);
+}
 
-    report.defaulted("node MAC", "00:00:00:00:hi:lo of the node identifier");
-    report.defaulted("node MTU", DefaultMtu);
-    report.defaulted("node buffernum", buffernum);
-    report.defaulted("flow receive window start", "0");
-    report.hosts = input.hosts.size();
-    report.switches = input.switches.size();
-    report.links = input.links.size();
-    report.virtualLinks = input.virtualLinks.size();
-    report.flows = input.flows.size();
-    return input;
+} // namespace
+
+InputFileTexts
+importedInput(const ImportedNetwork &network, const ImportSettings &settings, ImportReport &report)
+{
+    return InputBuilder(network, settings, report).build();
 }
 
 } // namespace vivivu

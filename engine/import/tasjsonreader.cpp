@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 
 namespace vivivu {
 
@@ -19,6 +18,21 @@ struct EgressPort
     int source = 0;
     int destination = 0;
 };
+
+// The link number of a port named "LinkN-1/…" or "LinkN-2/…"; empty for any
+// other name.
+std::string linkNumberOf(const std::string &portName)
+{
+    const std::string prefix = "Link";
+    if (portName.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    const size_t digitsEnd = portName.find_first_not_of("0123456789", prefix.size());
+    if (digitsEnd == prefix.size() || digitsEnd == std::string::npos
+        || (portName.compare(digitsEnd, 3, "-1/") != 0
+            && portName.compare(digitsEnd, 3, "-2/") != 0))
+        return {};
+    return portName.substr(prefix.size(), digitsEnd - prefix.size());
+}
 
 class TasReader
 {
@@ -98,7 +112,6 @@ bool TasReader::readPorts(const json &root)
     const json *list = fields.array(root, "$", "links/ports", true);
     if (!list)
         return false;
-    static const std::regex portName(R"(Link(\d+)-([12])/.*)");
     std::map<std::string, size_t> linkOfNumber;
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string path = jsonPath("$.links/ports", i);
@@ -113,8 +126,8 @@ bool TasReader::readPorts(const json &root)
             || !nodeNamed(entry, path, "destination", port.destination)
             || !fields.number(entry, path, "transmissionRate", rate, true))
             return false;
-        std::smatch parts;
-        if (!std::regex_match(name, parts, portName))
+        const std::string linkNumber = linkNumberOf(name);
+        if (linkNumber.empty())
             return fields.fail(jsonPath(path, "name"),
                                "\"" + name + "\" is not of the form LinkN-1/… or LinkN-2/…");
         if (port.source == port.destination)
@@ -124,15 +137,15 @@ bool TasReader::readPorts(const json &root)
         if (!ports.emplace(name, port).second)
             return fields.fail(jsonPath(path, "name"),
                                "\"" + name + "\" names an earlier port too");
-        const auto [link, isNew] = linkOfNumber.emplace(parts[1].str(), network.links.size());
+        const auto [link, isNew] = linkOfNumber.emplace(linkNumber, network.links.size());
         if (isNew) {
             network.links.push_back({port.source, port.destination, std::llround(rate * 8000)});
             continue;
         }
         const ImportedLink &first = network.links[link->second];
         if (first.from != port.destination || first.to != port.source)
-            return fields.fail(
-                path, "Link" + parts[1].str() + "'s two ports do not join the same two nodes");
+            return fields.fail(path,
+                               "Link" + linkNumber + "'s two ports do not join the same two nodes");
     }
     return true;
 }
@@ -263,6 +276,7 @@ int readTasJson(const std::string &fileName,
     report.mapped("streams.earliestOffset, latestOffset", "send window (absent: the whole period)");
     report.mapped("streams.deadline, maxLatency",
                   "receive window end, the smaller of those present (none: the period)");
+    report.mapped("streams.type", "only TT streams are imported (absent: time-triggered)");
     report.dropped("nodes.processingDelay", "the slot grid has no processing delay");
     report.dropped("links/ports.propagationDelay", "the slot grid has no propagation delay");
     report.dropped("links/ports.egressQueues, gclEntries",

@@ -3,10 +3,10 @@
 #include "import/csvrecords.h"
 #include "import/shortestroutes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace vivivu {
@@ -45,6 +45,42 @@ bool startsWithHeader(const std::string &text, const std::vector<std::string> &h
     for (const std::string &field : records[0].fields)
         names.push_back(trimmed(field));
     return names == header;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Decimal digits, an optional fraction and an optional exponent: 12, 0.125, 1e3.
+bool isDecimalNumber(const std::string &text)
+{
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return i - start;
+    };
+    if (digits() == 0)
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits();
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+bool isNodeNumber(const std::string &text)
+{
+    return !text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), isDigit);
 }
 
 class TsnkitReader
@@ -124,9 +160,8 @@ bool TsnkitReader::number(const TextFile &file,
                           const std::vector<std::string> &header,
                           double &value)
 {
-    static const std::regex decimalNumber(R"([0-9]+(\.[0-9]*)?([eE][+-]?[0-9]+)?)");
     const std::string text = trimmed(row.fields[column]);
-    if (!std::regex_match(text, decimalNumber))
+    if (!isDecimalNumber(text))
         return fail(file, row.line, header[column], "\"" + text + "\" is not a number");
     value = std::strtod(text.c_str(), nullptr);
     if (!std::isfinite(value) || value > 9e15)
@@ -141,7 +176,6 @@ bool TsnkitReader::nodeNumbers(const TextFile &file,
                                const std::vector<std::string> &header,
                                std::vector<int64_t> &numbers)
 {
-    static const std::regex nodeNumber(R"([0-9]{1,15})");
     std::string text = trimmed(row.fields[column]);
     const std::string original = text;
     if (text.size() >= 2
@@ -152,7 +186,7 @@ bool TsnkitReader::nodeNumbers(const TextFile &file,
     while (true) {
         const size_t comma = text.find(',', start);
         const std::string part = trimmed(text.substr(start, comma - start));
-        if (!std::regex_match(part, nodeNumber))
+        if (!isNodeNumber(part))
             return fail(file,
                         row.line,
                         header[column],

@@ -218,6 +218,13 @@ void tst_Import::refusals_data()
         << std::string("t.json")
         << std::string(R"({"nodes": [{"name": "T"}], "links/ports": [], "streams": []})")
         << std::string("t.json: $.nodes[0].isBridge: missing");
+    QTest::newRow("tas: port name without its direction")
+        << std::string("t.json")
+        << std::string(
+               R"({"nodes": [{"name": "T", "isBridge": false}, {"name": "S", "isBridge": true}],
+               "links/ports": [{"name": "Link0-3/P", "source": "T", "destination": "S",
+                                "transmissionRate": 0.125}], "streams": []})")
+        << std::string("t.json: $.links/ports[0].name: \"Link0-3/P\" is not of the form");
     QTest::newRow("tas: unknown port in a path")
         << std::string("t.json")
         << tasWith(R"({"name": "s", "period": 1000, "maxFrameSize": 64, "talker": "T",
