@@ -16,7 +16,7 @@ bool readCsvRecords(const std::string &text, std::vector<CsvRecord> &records, st
                 const size_t opened = line;
                 for (++i;; ++i) {
                     if (i >= text.size()) {
-                        reason = "line " + std::to_string(opened) + ": a quote is never closed";
+                        reason = std::to_string(opened) + ": a quote is never closed";
                         return false;
                     }
                     if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') {
@@ -31,13 +31,13 @@ bool readCsvRecords(const std::string &text, std::vector<CsvRecord> &records, st
                     }
                 }
                 if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    reason = "line " + std::to_string(line) + ": text after a closing quote";
+                    reason = std::to_string(line) + ": text after a closing quote";
                     return false;
                 }
             } else {
                 while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
                     if (text[i] == '"') {
-                        reason = "line " + std::to_string(line)
+                        reason = std::to_string(line)
                                  + ": a quote inside a field that does not start with one";
                         return false;
                     }

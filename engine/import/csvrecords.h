@@ -16,8 +16,9 @@ struct CsvRecord
     std::vector<std::string> fields;
 };
 
-// Returns false, with `reason` naming the line, on a quote left open or a
-// quote inside a field that does not start with one.
+// Returns false, with `reason` starting with the line's number and a colon,
+// on a quote left open, text after a closing quote, or a quote inside a field
+// that does not start with one.
 bool readCsvRecords(const std::string &text, std::vector<CsvRecord> &records, std::string &reason);
 
 } // namespace vivivu

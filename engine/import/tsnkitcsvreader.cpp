@@ -133,7 +133,7 @@ bool TsnkitReader::rowsOf(const TextFile &file,
 {
     std::string reason;
     if (!readCsvRecords(file.text, rows, reason)) {
-        failure = file.name + ": " + reason;
+        failure = file.name + ":" + reason;
         return false;
     }
     if (!startsWithHeader(file.text, header)) {

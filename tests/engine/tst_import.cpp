@@ -263,7 +263,7 @@ void tst_Import::refusals_data()
     QTest::newRow("tsnkit: quote left open")
         << std::string("topo.csv")
         << std::string("link,q_num,rate,t_proc,t_prop\n\"(0, 1),8,1,0,0\n")
-        << std::string("topo.csv: line 2: a quote is never closed");
+        << std::string("topo.csv:2: a quote is never closed");
     QTest::newRow("tsnkit: a field short")
         << std::string("topo.csv")
         << std::string("link,q_num,rate,t_proc,t_prop\n\"(0, 1)\",8,1,0\n")
