@@ -114,8 +114,8 @@ int showOutcome(const vivivu::PlanningRunResult &result,
     if (inputFromEditor && result.phase == vivivu::Phase::Preprocessing
         && outcome.code == vivivu::ParseError)
         request.text = QStringLiteral("规划输入无效");
-    // The failure as drawn and its reason; after success, the frames that
-    // wait longer in a switch than it can buffer.
+    // The failure as drawn and its reason; after success, preprocessing's
+    // warnings and the frames that wait longer in a switch than it can buffer.
     QStringList details;
     if (!sentence.isEmpty())
         details << sentence;

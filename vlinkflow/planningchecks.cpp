@@ -46,16 +46,16 @@ void checkPaths(const VLineInfo &vLine, QStringList &problems)
     }
 }
 
-void checkPeriod(const FlowInfo &flow, QStringList &problems)
+void checkPeriod(const FlowInfo &flow, quint32 slotLength, QStringList &problems)
 {
     const uint32_t period = vivivu::parseU32(flow.flowPeriod.toStdString());
     if (period == 0)
         problems.append(QStringLiteral("流 %1 的周期“%2”不是 1 到 4294967295 之间的整数")
                             .arg(flow.flowId, flow.flowPeriod));
-    else if (period < uint32_t(vivivu::SlotLength))
+    else if (period < slotLength)
         problems.append(
             QStringLiteral("流 %1 的周期 %2 us 短于一个时隙（%3 us）")
-                .arg(flow.flowId, QString::number(period), QString::number(vivivu::SlotLength)));
+                .arg(flow.flowId, QString::number(period), QString::number(slotLength)));
 }
 
 void checkWindows(const FlowInfo &flow, QStringList &problems)
@@ -148,7 +148,9 @@ QStringList linkPortProblems(const DiagramScene &scene)
     return problems;
 }
 
-QStringList planningInputProblems(const QList<VLineInfo> &vLines, const QList<FlowInfo> &flows)
+QStringList planningInputProblems(const QList<VLineInfo> &vLines,
+                                  const QList<FlowInfo> &flows,
+                                  const PlanningSettings &settings)
 {
     QStringList problems;
     QHash<uint16_t, const VLineInfo *> vLineById;
@@ -164,7 +166,7 @@ QStringList planningInputProblems(const QList<VLineInfo> &vLines, const QList<Fl
         // Only time-triggered flows are planned.
         if (flow.flowType != QLatin1String("TT"))
             continue;
-        checkPeriod(flow, problems);
+        checkPeriod(flow, settings.slotLength, problems);
         checkWindows(flow, problems);
         if (flowIds.contains(engineId(flow.flowId)))
             problems.append(QStringLiteral("流 id %1 重复").arg(flow.flowId));

@@ -5,6 +5,7 @@
 // wrongly without a word. Each check is a pure query; the entry shows what it
 // finds.
 
+#include "planningsettings.h"
 #include "vlinkflowrecords.h"
 
 #include <QList>
@@ -28,8 +29,10 @@ QStringList linkPortProblems(const DiagramScene &scene);
 // flows, one sentence each naming the virtual link or flow and the field: a
 // data path of fewer than three nodes or not ending at a host, two virtual
 // links or two flows with one identifier, a period that is not a whole
-// number of at least one slot, a flow whose virtual link does not exist or
+// number or shorter than one slot, a flow whose virtual link does not exist or
 // whose talker or a listener is not on its paths, and a window bound that is
 // not an integer (such as "1,000"). Identifiers are compared as the engine
-// reads them.
-QStringList planningInputProblems(const QList<VLineInfo> &vLines, const QList<FlowInfo> &flows);
+// reads them, periods with the slot length of the settings.
+QStringList planningInputProblems(const QList<VLineInfo> &vLines,
+                                  const QList<FlowInfo> &flows,
+                                  const PlanningSettings &settings);

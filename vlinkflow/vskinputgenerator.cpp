@@ -172,9 +172,10 @@ bool prepareVskInputForPlanning(const DiagramScene &scene,
                           .arg(shown.join(QStringLiteral("、"))));
         return false;
     }
-    const QStringList problems
-        = linkPortProblems(scene)
-          + planningInputProblems(lists.vLineInfoList(), lists.flowInfoList());
+    const QStringList problems = linkPortProblems(scene)
+                                 + planningInputProblems(lists.vLineInfoList(),
+                                                         lists.flowInfoList(),
+                                                         lists.planningSettings());
     if (!problems.isEmpty()) {
         Prompts::warn(nullptr, QStringLiteral("调度规划"), listedProblems(problems));
         return false;

@@ -9,7 +9,9 @@
 #include "preprocess/inputfields.h"
 #include "preprocess/ttpreprocessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -244,15 +246,17 @@ SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength)
     const auto floorDivided = [L](int64_t value) {
         return value >= 0 ? value / L : -((-value + L - 1) / L);
     };
-    int64_t end;
-    if (hi >= 0) {
-        end = floorDivided(int64_t(hi) - 30);
-    } else {
-        // The remainder takes the sign of hi, so it never passes 29 here.
-        const int64_t r = hi % L;
-        end = r == 0 ? hi / L - 1 : floorDivided(hi) - 1;
+    // Below 0 the 30 us margin never applied (the remainder of hi takes its
+    // sign and never passes 29): the end is the slot before the one that
+    // holds hi.
+    int64_t end = hi >= 0 ? floorDivided(int64_t(hi) - 30) : floorDivided(hi) - 1;
+    int64_t start = static_cast<int64_t>(std::ceil(lo / double(L)));
+    // Only hi = -2^31 in slots of 1 us ends below the slot numbers; its window
+    // is empty whatever lo is, and stays so.
+    if (end < std::numeric_limits<int32_t>::min()) {
+        end = std::numeric_limits<int32_t>::min();
+        start = std::max<int64_t>(start, end + 1);
     }
-    const int64_t start = static_cast<int64_t>(std::ceil(lo / double(L)));
     return SlotWindow::fromStartEnd(int32_t(start), int32_t(end));
 }
 

@@ -38,8 +38,7 @@ uint16_t lookupNodeId(const TTPreprocessor &pre, const std::string &name);
 
 // Microseconds to slots of `slotLength` µs: the first slot that begins at or
 // after lo, and for hi >= 0 the last slot that begins at least 30 µs before
-// hi. A negative hi keeps the rule files of the fixed 200 µs grid were read
-// with: the slot before the one hi falls in, or before hi's slot boundary.
+// hi. For a negative hi the end is the slot before the one that holds hi.
 SlotWindow toSlotWindow(int32_t lo, int32_t hi, uint32_t slotLength);
 
 } // namespace vivivu

@@ -118,6 +118,9 @@ void tst_Preprocessing::windowConversion_data()
     QTest::newRow("1 us") << 1 << 7 << 100 << 7 << 70;
     QTest::newRow("1 us up to the largest bound") << 1 << 0 << 2147483647 << 0 << 2147483617;
     QTest::newRow("a second") << 1000000 << 1 << 2000029 << 1 << 1;
+    QTest::newRow("1 us down to the lowest bound")
+        << 1 << std::numeric_limits<int>::min() << std::numeric_limits<int>::min()
+        << std::numeric_limits<int>::min() + 1 << std::numeric_limits<int>::min();
 }
 
 void tst_Preprocessing::windowConversion()

@@ -173,6 +173,40 @@ private slots:
         QVERIFY(file.readLine().startsWith("<vsk_input xmlns="));
     }
 
+    // The slot length goes into the file only when it is not the default, as
+    // the root's first child, so that the file of a network planned as ever
+    // stays byte for byte what it was.
+    void slotLengthWrittenWhenNotTheDefault_data()
+    {
+        QTest::addColumn<int>("slotLength");
+        QTest::addColumn<QString>("firstChild");
+        QTest::newRow("default") << int(vivivu::SlotLength) << QStringLiteral("topology");
+        QTest::newRow("20 us") << 20 << QStringLiteral("slotLen");
+    }
+
+    void slotLengthWrittenWhenNotTheDefault()
+    {
+        QFETCH(int, slotLength);
+        QFETCH(QString, firstChild);
+        TestWorkspace working;
+        Network network({"h1", "s1:s", "h2"}, {"h1-s1", "s1-h2"});
+        network.lists.setPlanningSettings({quint32(slotLength)});
+        QVERIFY(generate_vsk_input(*network.window.getScence(), network.lists));
+
+        QFile file(inputPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        xml.readNextStartElement();
+        xml.readNextStartElement();
+        QCOMPARE(xml.name().toString(), firstChild);
+        vivivu::InputFileTexts input;
+        std::string reason;
+        QCOMPARE(vivivu::readInputFile(inputPath().toStdString(), input, reason), 0);
+        QCOMPARE(input.slotLen.has_value(), slotLength != int(vivivu::SlotLength));
+        if (input.slotLen)
+            QCOMPARE(*input.slotLen, std::to_string(slotLength));
+    }
+
     void unusableNames_data()
     {
         QTest::addColumn<QStringList>("nodes");
@@ -289,6 +323,7 @@ private slots:
         QTest::addColumn<QStringList>("vLines"); // "id=a,b,c;a,b,d": paths by node name
         QTest::addColumn<QList<FlowInfo>>("flows");
         QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<int>("slotLength");
 
         const QStringList vLine{"1=H1,SW1,H2;H1,SW1,SW2,H3"};
         const auto flow = [](const std::function<void(FlowInfo &)> &change = {}) {
@@ -298,21 +333,25 @@ private slots:
                 change(flow);
             return flow;
         };
-        QTest::newRow("what the engine plans") << vLine << QList<FlowInfo>{flow()} << QStringList{};
+        QTest::newRow("what the engine plans")
+            << vLine << QList<FlowInfo>{flow()} << QStringList{} << int(vivivu::SlotLength);
         QTest::newRow("a path of the talker alone, a path ending at a switch")
             << QStringList{"1=H1", "2=H1,SW1,SW2"} << QList<FlowInfo>{}
             << QStringList{"虚链路 1 的数据路径 {H1} 少于三个节点",
-                           "虚链路 2 的数据路径 {H1->SW1->SW2} 不以终端结束"};
+                           "虚链路 2 的数据路径 {H1->SW1->SW2} 不以终端结束"}
+            << int(vivivu::SlotLength);
         QTest::newRow("two virtual links with one identifier, written apart")
             << QStringList{"1=H1,SW1,H2", "01=H1,SW1,H2"} << QList<FlowInfo>{}
-            << QStringList{"虚链路 id 01 重复"};
+            << QStringList{"虚链路 id 01 重复"} << int(vivivu::SlotLength);
         QTest::newRow("virtual link deleted")
-            << QStringList{} << QList<FlowInfo>{flow()} << QStringList{"流 5 的虚链路 1 不存在"};
+            << QStringList{} << QList<FlowInfo>{flow()} << QStringList{"流 5 的虚链路 1 不存在"}
+            << int(vivivu::SlotLength);
         QTest::newRow("talker and listener not on the paths")
             << QStringList{"1=H1,SW1,H2"}
             << QList<FlowInfo>{flow([](FlowInfo &f) { f.srcNode = "H2"; })}
             << QStringList{"流 5 的发送端 H2 不是虚链路 1 的发送端",
-                           "流 5 的接收端 H3 不在虚链路 1 的数据路径上"};
+                           "流 5 的接收端 H3 不在虚链路 1 的数据路径上"}
+            << int(vivivu::SlotLength);
         QTest::newRow("window bounds that are not 32-bit integers")
             << vLine << QList<FlowInfo>{flow([](FlowInfo &f) {
                    f.sendWindowHigh = "1,000";
@@ -322,7 +361,8 @@ private slots:
             << QStringList{"流 5 的发送窗口上限“1,000”不是整数",
                            "流 5 的接收端 H2 的接收窗口上限 -3000000000 超出 -2147483648 到 "
                            "2147483647 的范围",
-                           "流 5 的接收端 H3 的接收窗口下限“”不是整数"};
+                           "流 5 的接收端 H3 的接收窗口下限“”不是整数"}
+            << int(vivivu::SlotLength);
         QTest::newRow("periods") << vLine
                                  << QList<FlowInfo>{flow([](FlowInfo &f) { f.flowPeriod = "1e3"; }),
                                                     flow([](FlowInfo &f) {
@@ -330,15 +370,20 @@ private slots:
                                                         f.flowPeriod = "199";
                                                     })}
                                  << QStringList{"流 5 的周期“1e3”不是 1 到 4294967295 之间的整数",
-                                                "流 6 的周期 199 us 短于一个时隙（200 us）"};
+                                                "流 6 的周期 199 us 短于一个时隙（200 us）"}
+                                 << int(vivivu::SlotLength);
+        QTest::newRow("period shorter than the network's slot")
+            << vLine << QList<FlowInfo>{flow([](FlowInfo &f) { f.flowPeriod = "400"; })}
+            << QStringList{"流 5 的周期 400 us 短于一个时隙（500 us）"} << 500;
         QTest::newRow("two flows with one identifier")
-            << vLine << QList<FlowInfo>{flow(), flow()} << QStringList{"流 id 5 重复"};
+            << vLine << QList<FlowInfo>{flow(), flow()} << QStringList{"流 id 5 重复"}
+            << int(vivivu::SlotLength);
         QTest::newRow("flows of other types are not planned")
             << QStringList{} << QList<FlowInfo>{flow([](FlowInfo &f) {
                    f.flowType = "RC";
                    f.sendWindowLow = "x";
                })}
-            << QStringList{};
+            << QStringList{} << int(vivivu::SlotLength);
     }
 
     // What the editor accepts but the engine would refuse or misread is
@@ -348,6 +393,7 @@ private slots:
         QFETCH(QStringList, vLines);
         QFETCH(QList<FlowInfo>, flows);
         QFETCH(QStringList, problems);
+        QFETCH(int, slotLength);
         TestWorkspace working;
         Network network({"H1", "SW1:s", "SW2:s", "H2", "H3"},
                         {"H1-SW1", "SW1-H2", "SW1-SW2", "SW2-H3"});
@@ -370,9 +416,12 @@ private slots:
         }
         for (const FlowInfo &flow : flows)
             lists.appendFlow(flow);
+        lists.setPlanningSettings({quint32(slotLength)});
         MessageRecorder log;
 
-        QCOMPARE(planningInputProblems(lists.vLineInfoList(), lists.flowInfoList()), problems);
+        QCOMPARE(planningInputProblems(
+                     lists.vLineInfoList(), lists.flowInfoList(), lists.planningSettings()),
+                 problems);
         const bool planned = prepareVskInputForPlanning(*network.window.getScence(), lists);
 
         QCOMPARE(planned, problems.isEmpty());
