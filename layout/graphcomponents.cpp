@@ -55,6 +55,80 @@ Sweep sweepFrom(const Adjacency &adjacency, int start)
     }
     return sweep;
 }
+
+// The tree's edges as (parent, child) from the middle of its longest path.
+std::vector<Edge> edgesFromCentre(const Adjacency &adjacency, const std::vector<bool> &switches)
+{
+    // The far end of a longest path is the last node a sweep from any node
+    // reaches; a sweep from there reaches the other end last.
+    const int end = sweepFrom(adjacency, 0).order.back();
+    const Sweep fromEnd = sweepFrom(adjacency, end);
+    std::vector<int> longestPath;
+    for (int node = fromEnd.order.back(); node >= 0; node = fromEnd.predecessor[node])
+        longestPath.push_back(node);
+
+    int root = longestPath[longestPath.size() / 2];
+    if (longestPath.size() % 2 == 0) {
+        const int other = longestPath[longestPath.size() / 2 - 1];
+        if (switches[other] != switches[root] ? switches[other] : other < root)
+            root = other;
+    }
+
+    const Sweep fromRoot = sweepFrom(adjacency, root);
+    std::vector<Edge> oriented;
+    oriented.reserve(adjacency.size());
+    for (int node : fromRoot.order) {
+        if (fromRoot.predecessor[node] >= 0)
+            oriented.emplace_back(fromRoot.predecessor[node], node);
+    }
+    return oriented;
+}
+
+// The nodes of a line's path in order from its end at the lower position;
+// empty when the tree is no line.
+std::vector<int> linePath(const Adjacency &adjacency)
+{
+    const int count = int(adjacency.size());
+    auto inner = [&adjacency](int node) {
+        return adjacency[node].size() >= 2;
+    };
+    const bool wholePath
+        = std::all_of(adjacency.begin(), adjacency.end(), [](const std::vector<int> &links) {
+              return links.size() <= 2;
+          });
+    // The path's nodes, and each one's neighbours on it.
+    std::vector<bool> onPath(count);
+    std::vector<int> pathLinks(count, 0);
+    int pathNodes = 0;
+    for (int node = 0; node < count; ++node) {
+        onPath[node] = wholePath || inner(node);
+        pathNodes += onPath[node] ? 1 : 0;
+    }
+    if (pathNodes < 2)
+        return {};
+    for (int node = 0; node < count; ++node) {
+        for (int neighbour : adjacency[node])
+            pathLinks[node] += onPath[node] && onPath[neighbour] ? 1 : 0;
+        if (pathLinks[node] > 2)
+            return {};
+    }
+    int start = 0;
+    while (!onPath[start] || pathLinks[start] > 1)
+        ++start;
+    std::vector<int> path{start};
+    for (int previous = -1, node = start;;) {
+        int next = -1;
+        for (int neighbour : adjacency[node]) {
+            if (onPath[neighbour] && neighbour != previous)
+                next = neighbour;
+        }
+        if (next < 0)
+            return path;
+        path.push_back(next);
+        previous = node;
+        node = next;
+    }
+}
 } // namespace
 
 std::vector<GraphComponent> connectedComponents(int nodeCount, const std::vector<Edge> &edges)
@@ -98,34 +172,30 @@ bool isTree(const GraphComponent &component)
     return component.edges.size() + 1 == component.nodes.size();
 }
 
-std::vector<Edge> edgesFromCentre(const GraphComponent &tree, const std::vector<bool> &switches)
+TreeLayers treeLayers(const GraphComponent &tree, const std::vector<bool> &switches)
 {
     const Adjacency adjacency = adjacencyOf(tree);
+    TreeLayers layers;
     if (adjacency.empty())
-        return {};
-    // The far end of a longest path is the last node a sweep from any node
-    // reaches; a sweep from there reaches the other end last.
-    const int end = sweepFrom(adjacency, 0).order.back();
-    const Sweep fromEnd = sweepFrom(adjacency, end);
-    std::vector<int> longestPath;
-    for (int node = fromEnd.order.back(); node >= 0; node = fromEnd.predecessor[node])
-        longestPath.push_back(node);
-
-    int root = longestPath[longestPath.size() / 2];
-    if (longestPath.size() % 2 == 0) {
-        const int other = longestPath[longestPath.size() / 2 - 1];
-        if (switches[other] != switches[root] ? switches[other] : other < root)
-            root = other;
+        return layers;
+    layers.topRow = linePath(adjacency);
+    if (layers.topRow.empty()) {
+        layers.edges = edgesFromCentre(adjacency, switches);
+        return layers;
     }
-
-    const Sweep fromRoot = sweepFrom(adjacency, root);
-    std::vector<Edge> oriented;
-    oriented.reserve(tree.edges.size());
-    for (int node : fromRoot.order) {
-        if (fromRoot.predecessor[node] >= 0)
-            oriented.emplace_back(fromRoot.predecessor[node], node);
+    std::vector<bool> onTop(adjacency.size(), false);
+    for (std::size_t index = 0; index < layers.topRow.size(); ++index) {
+        onTop[layers.topRow[index]] = true;
+        if (index > 0)
+            layers.edges.emplace_back(layers.topRow[index - 1], layers.topRow[index]);
     }
-    return oriented;
+    for (int node : layers.topRow) {
+        for (int neighbour : adjacency[node]) {
+            if (!onTop[neighbour])
+                layers.edges.emplace_back(node, neighbour);
+        }
+    }
+    return layers;
 }
 
 } // namespace vivivu

@@ -29,10 +29,20 @@ std::vector<GraphComponent> connectedComponents(int nodeCount, const std::vector
 // A connected component without a cycle (a path included).
 bool isTree(const GraphComponent &component);
 
-// The tree's edges as (parent, child), from a root at the middle of its
-// longest path, so that the tree is as shallow as it can be; of two middles
-// the switch, then the lower position. `switches` tells, by position in the
-// component, which nodes are switches.
-std::vector<Edge> edgesFromCentre(const GraphComponent &tree, const std::vector<bool> &switches);
+// A tree as the layered layout ranks it: its edges as (parent, child), and
+// the nodes that stand together on the top row, left to right.
+struct TreeLayers
+{
+    std::vector<Edge> edges;
+    std::vector<int> topRow;
+};
+
+// A line (a path, or a path whose nodes have leaves hanging off, such as
+// switches in a line with their hosts) has the path on the top row, from its
+// end at the lower position, and the leaves under it. Any other tree hangs
+// from a root at the middle of its longest path, so that it is as shallow as
+// it can be; of two middles the switch, then the lower position. `switches`
+// tells, by position in the component, which nodes are switches.
+TreeLayers treeLayers(const GraphComponent &tree, const std::vector<bool> &switches);
 
 } // namespace vivivu

@@ -3,7 +3,9 @@
 #include <gvc.h>
 #include <locale.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <locale>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -86,9 +88,10 @@ void setGraphAttribute(Agraph_t *graph, const char *name, const std::string &val
 void setSpringAttributes(Agraph_t *graph, const std::vector<NodeExtent> &boxes, bool large)
 {
     // Spring engines place boxes with their centres about one edge length
-    // apart and then remove what still overlaps, keeping the shape.
-    setGraphAttribute(graph, "overlap", "prism");
-    setGraphAttribute(graph, "sep", "+4");
+    // apart. What still overlaps is left to the caller: Graphviz's own
+    // removal of overlaps that keeps the shape gives slightly different
+    // positions from one run to the next.
+    setGraphAttribute(graph, "overlap", "true");
     setGraphAttribute(graph, "start", "1");
     if (large) {
         double sum = 0;
@@ -98,17 +101,25 @@ void setSpringAttributes(Agraph_t *graph, const std::vector<NodeExtent> &boxes, 
     }
 }
 
-// The length a neato edge wants: its ends' boxes side by side, with a gap.
-double edgeLength(const NodeExtent &a, const NodeExtent &b)
+// The length a neato edge wants: a host beside its switch, two switches
+// with room between them for the hosts they carry.
+double edgeLength(const NodeExtent &a, const NodeExtent &b, bool betweenSwitches)
 {
-    return (std::max(a.width, a.height) + std::max(b.width, b.height)) * 0.6 / pointsPerInch;
+    const double sideBySide = (std::max(a.width, a.height) + std::max(b.width, b.height)) / 2;
+    return sideBySide * (betweenSwitches ? 2.2 : 1.1) / pointsPerInch;
 }
 } // namespace
 
-std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<NodeExtent> &boxes,
+std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<LayoutNode> &nodes,
                                                           const std::vector<Edge> &edges,
-                                                          LayoutStyle style)
+                                                          LayoutStyle style,
+                                                          const std::vector<int> &topRow)
 {
+    std::vector<NodeExtent> boxes;
+    boxes.reserve(nodes.size());
+    for (const LayoutNode &node : nodes)
+        boxes.push_back(nodeBox(node.isSwitch));
+
     std::lock_guard<std::mutex> lock(graphvizMutex);
     const CNumericLocale numbers;
     agseterrf(ignoreMessage);
@@ -137,28 +148,42 @@ std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<Node
     Agsym_t *height = agattr(graph.get(), AGNODE, text("height"), text("1"));
     Agsym_t *length = agattr(graph.get(), AGEDGE, text("len"), text("1"));
 
-    std::vector<Agnode_t *> nodes;
-    nodes.reserve(boxes.size());
+    std::vector<Agnode_t *> graphNodes;
+    graphNodes.reserve(boxes.size());
     for (std::size_t index = 0; index < boxes.size(); ++index) {
         Agnode_t *node = agnode(graph.get(), text(std::to_string(index).c_str()), 1);
         agxset(node, width, text(number(boxes[index].width / pointsPerInch).c_str()));
         agxset(node, height, text(number(boxes[index].height / pointsPerInch).c_str()));
-        nodes.push_back(node);
+        graphNodes.push_back(node);
+    }
+    if (layered && topRow.size() > 1) {
+        Agraph_t *row = agsubg(graph.get(), text("top"), 1);
+        agsafeset(row, text("rank"), text("min"), text(""));
+        for (int node : topRow)
+            agsubnode(row, graphNodes[node], 1);
     }
     for (const Edge &edge : edges) {
-        Agedge_t *link = agedge(graph.get(), nodes[edge.first], nodes[edge.second], nullptr, 1);
+        Agedge_t *link
+            = agedge(graph.get(), graphNodes[edge.first], graphNodes[edge.second], nullptr, 1);
         if (!layered && !large)
-            agxset(link,
-                   length,
-                   text(number(edgeLength(boxes[edge.first], boxes[edge.second])).c_str()));
+            agxset(
+                link,
+                length,
+                text(number(edgeLength(boxes[edge.first],
+                                       boxes[edge.second],
+                                       nodes[edge.first].isSwitch && nodes[edge.second].isSwitch))
+                         .c_str()));
     }
 
     const char *engine = layered ? "dot" : large ? "sfdp" : "neato";
     std::optional<std::vector<LayoutPosition>> centres;
+    // The spring engines draw their start from the C library's generators.
+    srand48(1);
+    srand(1);
     if (gvLayout(context, graph.get(), engine) == 0) {
         centres.emplace();
-        centres->reserve(nodes.size());
-        for (Agnode_t *node : nodes)
+        centres->reserve(graphNodes.size());
+        for (Agnode_t *node : graphNodes)
             centres->push_back({ND_coord(node).x, -ND_coord(node).y});
     }
     gvFreeLayout(context, graph.get());

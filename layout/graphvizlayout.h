@@ -17,10 +17,13 @@ namespace vivivu {
 
 enum class LayoutStyle { Layered, Spring };
 
-// The centres of the nodes' boxes in pixels, y downwards, in the order of
-// `boxes`; none when Graphviz fails.
-std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<NodeExtent> &boxes,
+// The centres of the nodes' boxes (nodeBox) in pixels, y downwards, in the
+// order of `nodes`; none when Graphviz fails. A layered layout puts the nodes
+// of `topRow` side by side on its first row, the edges between them running
+// from left to right.
+std::optional<std::vector<LayoutPosition>> graphvizLayout(const std::vector<LayoutNode> &nodes,
                                                           const std::vector<Edge> &edges,
-                                                          LayoutStyle style);
+                                                          LayoutStyle style,
+                                                          const std::vector<int> &topRow = {});
 
 } // namespace vivivu

@@ -30,8 +30,10 @@ ComponentLayout layOutComponent(const GraphComponent &component,
                                 const std::vector<LayoutNode> &nodes)
 {
     ComponentLayout layout;
+    std::vector<LayoutNode> members;
     std::vector<bool> switches;
     for (int node : component.nodes) {
+        members.push_back(nodes[node]);
         switches.push_back(nodes[node].isSwitch);
         layout.boxes.push_back(nodeBox(nodes[node].isSwitch));
     }
@@ -40,11 +42,13 @@ ComponentLayout layOutComponent(const GraphComponent &component,
         return layout;
     }
     const bool tree = isTree(component);
+    const TreeLayers layers = tree ? treeLayers(component, switches) : TreeLayers();
     const auto centres
-        = graphvizLayout(layout.boxes,
-                         tree ? edgesFromCentre(component, switches) : component.edges,
-                         tree ? LayoutStyle::Layered : LayoutStyle::Spring);
+        = tree ? graphvizLayout(members, layers.edges, LayoutStyle::Layered, layers.topRow)
+               : graphvizLayout(members, component.edges, LayoutStyle::Spring);
     layout.centres = centres ? *centres : gridOf(layout.boxes);
+    if (!tree)
+        pushApart(layout.centres, layout.boxes);
     spreadApart(layout.centres, layout.boxes);
     return layout;
 }

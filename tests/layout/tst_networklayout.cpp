@@ -1,5 +1,5 @@
 // The automatic layout: no two nodes' areas overlap, trees stand in layers
-// from their centre, graphs with cycles are not forced into layers, the same
+// from their centre and lines in a row, graphs with cycles are not forced into layers, the same
 // graph gives the same positions, and components stand apart, each laid out
 // as it would be alone.
 
@@ -183,6 +183,8 @@ private slots:
     void everyNodeApartOnWholePixels();
     void treesStandInLayersFromTheirCentre_data();
     void treesStandInLayersFromTheirCentre();
+    void linesStandInOneRow_data();
+    void linesStandInOneRow();
     void ringIsLaidOutRound();
     void sameGraphSamePositions_data();
     void sameGraphSamePositions();
@@ -228,25 +230,28 @@ void TestNetworkLayout::treesStandInLayersFromTheirCentre_data()
     QTest::addColumn<Graph>("graph");
     QTest::addColumn<int>("root");
     QTest::newRow("star: the switch on top") << star(5) << 0;
-    Graph hosts;
-    for (int host = 0; host < 5; ++host) {
-        hosts.add(false);
-        if (host > 0)
-            hosts.link(host - 1, host);
-    }
-    QTest::newRow("path of five: the middle one on top") << hosts << 2;
-    hosts.add(false);
-    hosts.link(4, 5);
-    QTest::newRow("path of six: the lower of the middle two") << hosts << 2;
-    Graph mixed = hosts;
-    mixed.nodes[3].isSwitch = true;
-    QTest::newRow("path of six: the switch of the middle two") << mixed << 3;
-    QTest::newRow("line of switches with hosts: the middle switch") << chain(5, 2, false) << 2;
     QTest::newRow("tree of switches: its root") << switchTree(3, 3, 2) << 0;
-    Graph lopsided = switchTree(2, 2, 0);
-    lopsided.addHosts(2, 1);
-    lopsided.addHosts(3, 1);
-    QTest::newRow("a longer branch: the middle of the longest path") << lopsided << 2;
+    // Switch 0 with switches 1, 2, 3 under it, 1 with a branch 4 - 5, hosts
+    // at the ends: the longest path runs from 5's host to 2's host.
+    Graph branch;
+    for (int node = 0; node < 6; ++node)
+        branch.add(true);
+    branch.edges = {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {4, 5}};
+    branch.addHosts(2, 1);
+    branch.addHosts(3, 1);
+    branch.addHosts(5, 1);
+    QTest::newRow("a longer branch: the middle of the longest path") << branch << 1;
+    // Node 0 with 1, 2, 3 under it, each with a host, and 1 with a switch 4
+    // and its host: the longest path has two middles, 0 and 1.
+    Graph even;
+    for (int node = 0; node < 5; ++node)
+        even.add(true);
+    even.edges = {{0, 1}, {0, 2}, {0, 3}, {1, 4}};
+    for (int node : {1, 2, 3, 4})
+        even.addHosts(node, 1);
+    QTest::newRow("two middles: the lower of two switches") << even << 0;
+    even.nodes[0].isSwitch = false;
+    QTest::newRow("two middles: the switch rather than a host") << even << 1;
 }
 
 void TestNetworkLayout::treesStandInLayersFromTheirCentre()
@@ -264,6 +269,43 @@ void TestNetworkLayout::treesStandInLayersFromTheirCentre()
     }
     for (auto row = rowOfDepth.begin(); std::next(row) != rowOfDepth.end(); ++row)
         QVERIFY(row->second < std::next(row)->second);
+}
+
+void TestNetworkLayout::linesStandInOneRow_data()
+{
+    QTest::addColumn<Graph>("graph");
+    QTest::addColumn<QList<int>>("row");
+    Graph hosts;
+    for (int host = 0; host < 5; ++host) {
+        hosts.add(false);
+        if (host > 0)
+            hosts.link(host, host - 1);
+    }
+    QTest::newRow("path of hosts") << hosts << QList<int>{0, 1, 2, 3, 4};
+    Graph unordered;
+    for (int host = 0; host < 4; ++host)
+        unordered.add(false);
+    unordered.edges = {{2, 0}, {0, 3}, {3, 1}};
+    QTest::newRow("path from its end with the lower number") << unordered << QList<int>{1, 3, 0, 2};
+    QTest::newRow("switches in a line with their hosts under them")
+        << chain(5, 2, false) << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("two switches with their hosts") << chain(2, 3, false) << QList<int>{0, 1};
+}
+
+void TestNetworkLayout::linesStandInOneRow()
+{
+    QFETCH(Graph, graph);
+    QFETCH(QList<int>, row);
+    const std::vector<LayoutPosition> positions = layOutNetwork(graph.nodes, graph.edges);
+    const double rowY = positions[row.first()].y;
+    for (int index = 1; index < row.size(); ++index) {
+        QCOMPARE(positions[row[index]].y, rowY);
+        QVERIFY(positions[row[index]].x > positions[row[index - 1]].x);
+    }
+    for (int node = 0; node < int(positions.size()); ++node) {
+        if (!row.contains(node))
+            QVERIFY(positions[node].y > rowY);
+    }
 }
 
 void TestNetworkLayout::ringIsLaidOutRound()
@@ -291,6 +333,7 @@ void TestNetworkLayout::sameGraphSamePositions_data()
     QTest::newRow("tree") << switchTree(3, 3, 2);
     QTest::newRow("small mesh") << complete(5, 2);
     QTest::newRow("large mesh") << grid(25, 20);
+    QTest::newRow("large ring with hosts") << chain(150, 3, true);
 }
 
 void TestNetworkLayout::sameGraphSamePositions()
