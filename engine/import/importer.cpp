@@ -1,5 +1,6 @@
 #include "import/importer.h"
 
+#include "core/workingfiles.h"
 #include "import/tasjsonreader.h"
 #include "import/tsnkitcsvreader.h"
 #include "import/tsnschedreader.h"
@@ -13,6 +14,14 @@ namespace {
 
 bool readWholeFile(const std::string &path, std::string &text, std::string &reason)
 {
+    if (isDirectory(path)) {
+        reason = path + ": a folder, not a file";
+        return false;
+    }
+    if (!isRegularFile(path)) {
+        reason = absenceReason(path, "file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         reason = path + ": cannot be read";
