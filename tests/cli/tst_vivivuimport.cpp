@@ -88,6 +88,10 @@ void tst_VivivuImport::exitStatus_data()
                                                            QStringLiteral("-1"),
                                                            fixture("tsnsched.json")}
                                             << 64 << QStringLiteral("--buffernum");
+    QTest::newRow("project not named .rypro") << QStringList{QStringLiteral("--project"),
+                                                             QStringLiteral("net.pro"),
+                                                             fixture("tsnsched.json")}
+                                              << 64 << QStringLiteral(".rypro");
     QTest::newRow("no file") << QStringList{QStringLiteral("--json")} << 64
                              << QStringLiteral("no FILE");
     QTest::newRow("three files") << QStringList{fixture("tsnkit-streams.csv"),

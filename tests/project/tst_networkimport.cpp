@@ -14,6 +14,7 @@
 #include "import/importer.h"
 #include "io/inputxml.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <fstream>
@@ -46,6 +47,7 @@ class tst_NetworkImport : public QObject
 private slots:
     void drawingGivesTheImportedInput_data();
     void drawingGivesTheImportedInput();
+    void projectOfTheCommandLine();
     void importFromTheMenu();
     void refusedFileLeavesTheEditor();
 };
@@ -84,6 +86,29 @@ void tst_NetworkImport::drawingGivesTheImportedInput()
     for (const DiagramItem *node : nodes)
         places.insert({node->pos().x(), node->pos().y()});
     QCOMPARE(places.size(), nodes.size());
+}
+
+// vivivu-import --project writes a project that opens as the input file it
+// wrote beside it, slot length included.
+void tst_NetworkImport::projectOfTheCommandLine()
+{
+    TestWorkspace workspace;
+    QProcess importer;
+    importer.start(
+        QStringLiteral(VIVIVU_IMPORT_PROGRAM),
+        {QStringLiteral("--project"), QStringLiteral("net.rypro"), fixture("tas-multicast.json")});
+    QVERIFY(importer.waitForFinished(60000));
+    QCOMPARE(importer.exitCode(), 0);
+
+    ProjectEditor editor({}, {});
+    PromptAnswers answers({QDir::current().filePath(QStringLiteral("net.rypro"))});
+    editor.workflow.handleActionOpenProject(nullptr);
+    QCOMPARE(editor.network.document.nodes().size(), 6);
+    vivivu::InputFileTexts written;
+    std::string reason;
+    QCOMPARE(vivivu::readInputFile("ResourceXML/vsk_input.xml", written, reason), 0);
+    QCOMPARE(inputFileBytes(vskInputTexts(*editor.network.window.getScence(), editor.lists)),
+             inputFileBytes(written));
 }
 
 void tst_NetworkImport::importFromTheMenu()
