@@ -196,8 +196,9 @@ bool TsnschedReader::scaled(const JsonPlace &where,
 
 bool TsnschedReader::readLinks(const json &switches)
 {
-    // A link between two switches is listed by a port of each; the second is the same link.
-    std::map<std::pair<int, int>, int> unmatched;
+    // A link between two switches is listed by a port of each: the ports of a
+    // switch towards another that the other has not answered yet, per pair.
+    std::map<std::pair<int, int>, int> unanswered;
     int switchNode = int(network.nodes.size() - switches.size());
     for (size_t s = 0; s < switches.size(); ++s, ++switchNode) {
         const std::string switchPath = jsonPath("$.switches", s);
@@ -218,15 +219,13 @@ bool TsnschedReader::readLinks(const json &switches)
             bool present = false;
             if (!scaled({&port, path}, {&switches[s], switchPath}, PortSpeed, speed, present))
                 return false;
-            const auto pair
-                = std::make_pair(std::min(switchNode, other), std::max(switchNode, other));
             if (network.nodes[size_t(other)].isSwitch) {
-                auto found = unmatched.find(pair);
-                if (found != unmatched.end() && found->second != switchNode) {
-                    unmatched.erase(found);
+                int &answers = unanswered[{other, switchNode}];
+                if (answers > 0) {
+                    --answers;
                     continue;
                 }
-                unmatched.emplace(pair, switchNode);
+                ++unanswered[{switchNode, other}];
             }
             if (!present)
                 defaultsUsed.emplace("portSpeed", std::to_string(DefaultPortSpeedMbps) + " Mbps");

@@ -67,6 +67,7 @@ private slots:
     void refusals_data();
     void refusals();
     void byteOrderMark();
+    void parallelSwitchLinks();
 };
 
 void tst_Import::handMadeNetworks_data()
@@ -339,6 +340,23 @@ void tst_Import::byteOrderMark()
     request.files = {"streams.csv", "topology.csv"};
     ImportReport report;
     QCOMPARE(importedFileBytes(request, report), fileBytes(importFixture("tsnkit.xml")));
+}
+
+// Both switches list each of their two links: two links, not three or four.
+void tst_Import::parallelSwitchLinks()
+{
+    ScopedWorkingDirectory working;
+    writeFileBytes("n.json", R"({"devices": [{"name": "a"}, {"name": "b"}],
+        "switches": [{"name": "s", "ports": [{"connectsTo": "a"}, {"connectsTo": "t"}, {"connectsTo": "t"}]},
+                     {"name": "t", "ports": [{"connectsTo": "s"}, {"connectsTo": "s"}, {"connectsTo": "b"}]}],
+        "flows": []})");
+    ImportRequest request;
+    request.files = {"n.json"};
+    const ImportOutcome outcome = importNetwork(request);
+    QCOMPARE(outcome.result, 0);
+    QCOMPARE(outcome.input.links.size(), size_t(4));
+    QCOMPARE(outcome.input.switches.at(0).portnum, std::string("3"));
+    QCOMPARE(outcome.input.switches.at(1).portnum, std::string("3"));
 }
 
 QTEST_GUILESS_MAIN(tst_Import)
