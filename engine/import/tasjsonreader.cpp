@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace vivivu {
 
@@ -230,6 +231,7 @@ bool TasReader::readPaths(const json &stream, const std::string &path, ImportedS
     }
     if (listeners->empty())
         return fields.fail(jsonPath(path, "listeners"), "is empty");
+    std::set<int> listed;
     for (size_t i = 0; i < listeners->size(); ++i) {
         const std::string listenerPath = jsonPath(jsonPath(path, "listeners"), i);
         if (!(*listeners)[i].is_string())
@@ -241,6 +243,8 @@ bool TasReader::readPaths(const json &stream, const std::string &path, ImportedS
         if (listener == imported.talker || !reachedFrom.count(listener))
             return fields.fail(listenerPath,
                                "\"" + name + "\" is not reached by the stream's path");
+        if (!listed.insert(listener).second)
+            return fields.fail(listenerPath, "\"" + name + "\" is listed twice");
         std::vector<int> route{listener};
         while (route.back() != imported.talker)
             route.push_back(reachedFrom[route.back()]);

@@ -262,6 +262,9 @@ bool TsnschedReader::readFlow(const json &flow, const std::string &path)
                 return fields.fail(endPath,
                                    "\"" + (*ends)[i].get<std::string>()
                                        + "\" names no device other than the source");
+            if (std::find(listeners.begin(), listeners.end(), node) != listeners.end())
+                return fields.fail(endPath,
+                                   "\"" + (*ends)[i].get<std::string>() + "\" is listed twice");
             listeners.push_back(node);
         }
     } else if (!fields.reason().empty()) {

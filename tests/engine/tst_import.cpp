@@ -244,6 +244,11 @@ void tst_Import::refusals_data()
                        "listeners": ["L"], "path": ["Link0-1/P"]})")
         << std::string(
                "t.json: $.streams[0].listeners[0]: \"L\" is not reached by the stream's path");
+    QTest::newRow("tas: listener twice")
+        << std::string("t.json")
+        << tasWith(R"({"name": "s", "period": 1000, "maxFrameSize": 64, "talker": "T",
+                       "listeners": ["L", "L"], "path": ["Link0-1/P", "Link1-1/P"]})")
+        << std::string("t.json: $.streams[0].listeners[1]: \"L\" is listed twice");
     QTest::newRow("tas: period as text")
         << std::string("t.json")
         << tasWith(goodStream + R"(, {"name": "x", "talker": "T", "period": "1000"})")
