@@ -5,12 +5,30 @@
 #include "import/tsnkitcsvreader.h"
 #include "import/tsnschedreader.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 namespace vivivu {
 
 namespace {
+
+// Every flow is at least one instance, and preprocessing plans at most a
+// million; beyond that an import would only build texts to be refused.
+constexpr uint64_t MaxImportedFlows = 1000000;
+
+bool tooManyFlows(const ImportedNetwork &network, const std::string &file, std::string &reason)
+{
+    uint64_t flows = 0;
+    for (const ImportedStream &stream : network.streams)
+        flows += uint64_t(stream.framesPerPeriod);
+    if (flows <= MaxImportedFlows)
+        return false;
+    reason = file + ": the streams have " + std::to_string(flows)
+             + " frames per period, more than the " + std::to_string(MaxImportedFlows)
+             + " flows a network can plan";
+    return true;
+}
 
 bool readWholeFile(const std::string &path, std::string &text, std::string &reason)
 {
@@ -128,6 +146,8 @@ ImportOutcome importNetwork(const ImportRequest &request)
             files[0].name, files[0].text, network, outcome.report, outcome.reason);
         break;
     }
+    if (outcome.result == 0 && tooManyFlows(network, files[0].name, outcome.reason))
+        outcome.result = -1;
     if (outcome.result == 0)
         outcome.input = importedInput(network, request.settings, outcome.report);
     return outcome;

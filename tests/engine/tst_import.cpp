@@ -20,6 +20,13 @@ Q_DECLARE_METATYPE(std::vector<int64_t>)
 
 namespace {
 
+std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 constexpr const char *TopologyFile = "topo.csv";
 constexpr const char *StreamsFile = "streams.csv";
 
@@ -249,6 +256,15 @@ void tst_Import::refusals_data()
         << tasWith(R"({"name": "s", "period": 1000, "maxFrameSize": 64, "talker": "T",
                        "listeners": ["L", "L"], "path": ["Link0-1/P", "Link1-1/P"]})")
         << std::string("t.json: $.streams[0].listeners[1]: \"L\" is listed twice");
+    // 16 streams of the most frames per period a stream may have.
+    std::string crowded = goodStream;
+    for (int i = 1; i < 16; ++i)
+        crowded += ", " + goodStream;
+    QTest::newRow("tas: more flows than a network can plan")
+        << std::string("t.json")
+        << tasWith(replaceAll(
+               crowded, R"("period": 1000,)", R"("period": 1000, "framesPerPeriod": 65536,)"))
+        << std::string("t.json: the streams have 1048576 frames per period, more than the 1000000");
     QTest::newRow("tas: period as text")
         << std::string("t.json")
         << tasWith(goodStream + R"(, {"name": "x", "talker": "T", "period": "1000"})")
