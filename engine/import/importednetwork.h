@@ -17,6 +17,10 @@ struct ImportedNode
     bool isSwitch = false;
 };
 
+// The fastest link an import takes, a petabit per second: anything faster is
+// a mistake in the file, and beyond it the Mbps no longer fit their field.
+inline constexpr double LargestBandwidthMbps = 1e9;
+
 struct ImportedLink
 {
     int from = 0; // node indices: the link's ports are numbered in link order

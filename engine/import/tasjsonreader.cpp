@@ -133,8 +133,9 @@ bool TasReader::readPorts(const json &root)
                                "\"" + name + "\" is not of the form LinkN-1/… or LinkN-2/…");
         if (port.source == port.destination)
             return fields.fail(path, "source and destination are the same node");
-        if (rate < 0)
-            return fields.fail(jsonPath(path, "transmissionRate"), "is negative");
+        if (rate < 0 || rate * 8000 > LargestBandwidthMbps)
+            return fields.fail(jsonPath(path, "transmissionRate"),
+                               "is not a rate from 0 to 125000 byte/ns");
         if (!ports.emplace(name, port).second)
             return fields.fail(jsonPath(path, "name"),
                                "\"" + name + "\" names an earlier port too");

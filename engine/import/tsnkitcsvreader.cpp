@@ -221,6 +221,8 @@ bool TsnkitReader::readTopology(const TextFile &file)
         if (!nodeNumbers(file, row, LinkColumn, TopologyHeader, ends)
             || !number(file, row, RateColumn, TopologyHeader, rate))
             return false;
+        if (rate * 1000 > LargestBandwidthMbps)
+            return fail(file, row.line, "rate", "is more than 1000000 bit/ns");
         for (const TopologyColumn column : {QueuesColumn, ProcessingColumn, PropagationColumn}) {
             double dropped = 0;
             if (!number(file, row, column, TopologyHeader, dropped))

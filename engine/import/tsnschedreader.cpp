@@ -219,6 +219,9 @@ bool TsnschedReader::readLinks(const json &switches)
             bool present = false;
             if (!scaled({&port, path}, {&switches[s], switchPath}, PortSpeed, speed, present))
                 return false;
+            if (present && (speed < 0 || speed > LargestBandwidthMbps))
+                return fields.fail(jsonPath(path, "portSpeed"),
+                                   "is not a speed from 0 to a petabit per second");
             if (network.nodes[size_t(other)].isSwitch) {
                 int &answers = unanswered[{other, switchNode}];
                 if (answers > 0) {

@@ -278,6 +278,10 @@ void tst_Import::refusals_data()
         << std::string("topo.csv")
         << std::string("link,q_num,rate,t_proc,t_prop\n\"(0, 1)\",8,1,0,0\n\"(1, 2)\",8,1e,0,0\n")
         << std::string("topo.csv:3: rate: \"1e\" is not a number");
+    QTest::newRow("tsnkit: rate beyond any link")
+        << std::string("topo.csv")
+        << std::string("link,q_num,rate,t_proc,t_prop\n\"(0, 1)\",8,2e6,0,0\n")
+        << std::string("topo.csv:2: rate: is more than 1000000 bit/ns");
     QTest::newRow("tsnkit: an expression is not a number")
         << std::string("topo.csv")
         << std::string("link,q_num,rate,t_proc,t_prop\n\"(0, 1)\",8,__import__('os'),0,0\n")
