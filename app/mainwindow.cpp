@@ -74,6 +74,7 @@ MainWindow::MainWindow(const QMap<QString, QString> & /*versionMap*/, QWidget *p
             [this](const QList<FlowInfo> &flows) {
                 addFlowItemByProjectFile(flows);
             }});
+    networkImport = std::make_unique<NetworkImportWorkflow>(*project);
     connect(topologyWindow->getScence(),
             &DiagramScene::drawingEdited,
             this,
@@ -174,6 +175,15 @@ void MainWindow::handleActionNewProject()
 void MainWindow::exportDrawingImage()
 {
     ::exportDrawingImage(this, *topologyWindow->getScence());
+}
+
+void MainWindow::handleActionImportNetwork()
+{
+    if (planningDriver.isRunning() || !mayDiscardChanges())
+        return;
+    if (networkImport->handleActionImportNetwork(this))
+        topologyWindow->showWholeDrawing();
+    updateWindowTitle();
 }
 
 void MainWindow::handleActionPlanningSettings()
@@ -503,6 +513,10 @@ void MainWindow::createMenuBar()
     saveProjectAction->setShortcut(QKeySequence::Save);
     connect(openProjectAction, &QAction::triggered, this, &MainWindow::handleActionOpenProject);
     connect(saveProjectAction, &QAction::triggered, this, &MainWindow::handleActionSaveProject);
+    connect(fileMenu->addAction(QStringLiteral("导入网络…")),
+            &QAction::triggered,
+            this,
+            &MainWindow::handleActionImportNetwork);
     importAction = fileMenu->addAction(QStringLiteral("导入vsk规范"));
     importAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     exportAction = fileMenu->addAction(QStringLiteral("导出vsk规范"));

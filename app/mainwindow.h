@@ -9,6 +9,7 @@
 
 #include "inputitems.h"
 #include "interchangeworkflow.h"
+#include "networkimportworkflow.h"
 #include "plankeeping.h"
 #include "planmodel.h"
 #include "planningdriver.h"
@@ -60,6 +61,7 @@ public slots:
     void handleActionOpenProject();
     void handleActionNewProject();
     void exportDrawingImage();
+    void handleActionImportNetwork();
     void handleActionPlanningSettings();
 
     void flowSchedule();
@@ -182,5 +184,6 @@ private:
     PlanningEntries planningEntries;
     InterchangeWorkflow interchange;
     std::unique_ptr<ProjectWorkflow> project;
+    std::unique_ptr<NetworkImportWorkflow> networkImport;
     QPointer<FlowScheduleForm> flowScheduleForm;
 };

@@ -182,6 +182,13 @@ void ProjectWorkflow::newProject()
     currentPath.clear();
 }
 
+void ProjectWorkflow::loadUnsaved(const ProjectData &project)
+{
+    load(project);
+    currentPath.clear();
+    document.undoStack().resetClean();
+}
+
 bool ProjectWorkflow::mayLoseLinks(QWidget *dialogParent, const ProjectData &project)
 {
     QStringList repeated = ambiguousNames(project);

@@ -41,6 +41,9 @@ public:
     // Empties the drawing, the virtual links and the flows; the document is
     // then no project file's.
     void newProject();
+    // Loads a project that comes from no file (an imported network): the
+    // document is then no project file's, with unsaved changes.
+    void loadUnsaved(const ProjectData &project);
 
     // The editor's state as a project.
     ProjectData projectData() const;

@@ -36,6 +36,9 @@ constexpr uint32_t SlotLength = 200;
 // The slot lengths a network may be planned with, in microseconds.
 constexpr uint32_t MinSlotLength = 1;
 constexpr uint32_t MaxSlotLength = 1000000;
+// Bytes a frame carries beyond its payload on the wire: preamble and start
+// delimiter, header, VLAN tag, checksum and the gap between frames.
+constexpr unsigned EthernetOverheadBytes = 42;
 
 // The node identifier of a name that matches no host and no switch.
 constexpr uint16_t UnknownNodeId = 65535;

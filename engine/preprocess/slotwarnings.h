@@ -6,6 +6,8 @@
 // bandwidth does not fit the slot it is planned in. Both are warned of, once
 // per flow, and the network is planned as it is.
 
+#include "core/ttrecords.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,10 +15,6 @@
 namespace vivivu {
 
 class TTPreprocessor;
-
-// Bytes a frame carries beyond its payload on the wire: preamble and start
-// delimiter, header, VLAN tag, checksum and the gap between frames.
-constexpr unsigned EthernetOverheadBytes = 42;
 
 // The warnings of the flows read, one line each, in flow order: the period's
 // first, then the frame's (naming the first link of the flow's paths where

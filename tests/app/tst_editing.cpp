@@ -177,6 +177,25 @@ private slots:
             QVERIFY2(visible().intersects(node->sceneBoundingRect()), qPrintable(node->nodeName));
     }
 
+    // A network imported from another tool's file is in sight, too.
+    void importShowsTheDrawing()
+    {
+        Editor editor;
+        editor.window.resize(1400, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+        {
+            PromptAnswers answer({QStringLiteral(VIVIVU_EXAMPLES_DIR "/import-tas/ring.json")});
+            answer.saveChoice = SaveChoice::Discard;
+            findAction(editor.window, QStringLiteral("导入网络…"))->trigger();
+        }
+        const QGraphicsView &view = *editor.topology().view();
+        const QRectF visible = view.mapToScene(view.viewport()->rect()).boundingRect();
+        const QList<DiagramItem *> nodes = nodesOf(&editor.scene());
+        QVERIFY(nodes.size() > 2);
+        for (const DiagramItem *node : nodes)
+            QVERIFY2(visible.intersects(node->sceneBoundingRect()), qPrintable(node->nodeName));
+    }
+
     // At the first start's size the tools of drawing stay out of the tool
     // bar's overflow.
     void drawingToolsInSightAt800()

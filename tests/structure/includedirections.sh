@@ -6,9 +6,9 @@
 #
 # The engine is one library, so any of its files could include any other; its
 # folders run core <- io <- preprocess, search <- plan, with latency over core
-# and io, schedule and diff over those three and plan over latency too, and
-# no file includes a folder to its right (nor climbs out of its folder with
-# ..). The desktop libraries' forms are compiled for whichever
+# and io, schedule and diff over those three and plan over latency too, import
+# over core and io only, and no file includes a folder to its right (nor climbs
+# out of its folder with ..). The desktop libraries' forms are compiled for whichever
 # library includes their ui_*.h, so any library could use any form; a form
 # belongs to the folder of the class it is named after (forms/x.ui to x.cpp),
 # and only that folder includes ui_x.h. Prints each offending file, line and
@@ -27,6 +27,7 @@ declare -A mayInclude=(
   [plan]="core io preprocess search latency plan"
   [schedule]="core io latency schedule"
   [diff]="core io latency diff"
+  [import]="core io import"
 )
 desktopFolders=(gui topology vlinkflow document results project interchange app)
 
