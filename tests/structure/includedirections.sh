@@ -6,8 +6,8 @@
 #
 # The engine is one library, so any of its files could include any other; its
 # folders run core <- io <- preprocess, search <- plan, with schedule over core
-# and io only, and no file includes a folder to its right (nor climbs out of
-# its folder with ..). The desktop libraries' forms are compiled for whichever
+# and io only and gcl over those three, and no file includes a folder to its
+# right (nor climbs out of its folder with ..). The desktop libraries' forms are compiled for whichever
 # library includes their ui_*.h, so any library could use any form; a form
 # belongs to the folder of the class it is named after (forms/x.ui to x.cpp),
 # and only that folder includes ui_x.h. Prints each offending file, line and
@@ -24,6 +24,7 @@ declare -A mayInclude=(
   [search]="core io search"
   [plan]="core io preprocess search plan"
   [schedule]="core io schedule"
+  [gcl]="core io schedule gcl"
 )
 desktopFolders=(gui topology vlinkflow document results project interchange app)
 
