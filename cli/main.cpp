@@ -5,6 +5,7 @@
 #include "core/resultcodes.h"
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
+#include "gclexport.h"
 #include "jsonoutcome.h"
 #include "plan/planningrun.h"
 #include "plan/ttplanner.h"
@@ -28,6 +29,7 @@ constexpr const char *Program = "vivivu-plan";
 const char *const Usage
     = R"(Usage: vivivu-plan [-C DIR] [--phase all|planning] [--planner conflict|search]
                    [--time-limit S] [--explain] [--verbose] [--schedule FILE] [--json]
+                   [--gcl OUT [gate control list options]]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -59,11 +61,18 @@ Options:
                     schedules to FILE (.json or .csv; relative to the current
                     directory, not to DIR) and say so on a second line; exits
                     with 4 when FILE cannot be written
+  --gcl OUT         after a successful run, also write the plan as gate control
+                    lists to OUT (as vivivu-gcl does, with its options below;
+                    relative to the current directory) and say so on a second
+                    line; exits with 1 when they are refused, 4 when OUT cannot
+                    be written
   --json            print the outcome as one JSON object on stdout instead of
                     the summary line, the warnings and the messages (see the
                     README); the exit status stays the same
   -h, --help        show this text
 
+Gate control list options (only with --gcl; see vivivu-gcl --help):
+%GCL%
 On success one summary line goes to stdout, with the longest wait of a frame in
 a switch, and the exit status is 0; a frame that waits longer in a switch than
 the switch's buffernum gives a warning line on stderr. On failure
@@ -75,6 +84,13 @@ with 1. When stdout cannot be written (a full disk, a closed stdout) a run that
 would exit with 0 exits with 4. A wrong option or DIR exits with 64.
 )";
 
+void printUsage(std::ostream &out)
+{
+    const std::string usage = Usage;
+    const size_t at = usage.find("%GCL%\n");
+    out << usage.substr(0, at) << GclOptionsUsage << '\n' << usage.substr(at + 6);
+}
+
 struct Options
 {
     bool inDirectory = false;
@@ -85,6 +101,7 @@ struct Options
     bool json = false;
     vivivu::PlannerOptions planner;
     ScheduleTarget schedule;
+    GclTarget gcl;
 };
 
 // The planner named on the command line; false for an unknown name. "literal"
@@ -113,8 +130,13 @@ bool parseOptions(int argc, char **argv, Options &options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         bool valid = true;
+        const GclArgument gcl = parseGclArgument(Program, argc, argv, i, options.gcl);
+        if (gcl == GclArgument::Invalid)
+            return false;
+        if (gcl == GclArgument::Taken)
+            continue;
         if (arg == "-h" || arg == "--help") {
-            std::cout << Usage;
+            printUsage(std::cout);
             std::exit(finishStandardOutput(Program, 0));
         } else if (arg == "--verbose") {
             options.verbose = true;
@@ -134,17 +156,27 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "--schedule" && hasValue) {
             if (!parseScheduleTarget(Program, argv[++i], options.schedule))
                 return false;
+        } else if (arg == "--gcl" && hasValue) {
+            if (!setGclOut(Program, argv[++i], options.gcl))
+                return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
-            std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
+            std::cerr << Program << ": unknown argument '" << arg << "'\n\n";
+            printUsage(std::cerr);
             return false;
         }
         if (!valid) {
-            std::cerr << Program << ": invalid value '" << argv[i] << "' for " << arg << "\n\n"
-                      << Usage;
+            std::cerr << Program << ": invalid value '" << argv[i] << "' for " << arg << "\n\n";
+            printUsage(std::cerr);
             return false;
         }
+    }
+    if (options.gcl.requested())
+        return finishGclTarget(Program, options.gcl);
+    if (options.gcl.optionGiven) {
+        std::cerr << Program << ": gate control list options need --gcl OUT\n";
+        return false;
     }
     return true;
 }
@@ -199,6 +231,9 @@ int plan(const Options &options, vivivu::Phase &phase)
             report,
             {options.planningOnly, options.explain, options.planner, &options.schedule});
         std::cout << outcome.text;
+        // The JSON object is all of stdout: the export's line goes to stderr.
+        if (outcome.status == 0 && options.gcl.requested())
+            return exportGcl(Program, options.gcl, std::cerr);
         return outcome.status;
     }
     const int code = result.outcome.code;
@@ -230,7 +265,11 @@ int plan(const Options &options, vivivu::Phase &phase)
         = options.explain ? vivivu::everyWarning(report) : result.outcome.warnings;
     for (const std::string &line : warnings)
         std::cerr << line << '\n';
-    return options.schedule.requested() ? exportSchedules(Program, options.schedule) : 0;
+    if (options.schedule.requested()) {
+        if (const int status = exportSchedules(Program, options.schedule))
+            return status;
+    }
+    return options.gcl.requested() ? exportGcl(Program, options.gcl) : 0;
 }
 
 } // namespace
