@@ -12,21 +12,6 @@ namespace vivivu {
 
 namespace {
 
-const char *extensionOf(GclFormat format)
-{
-    switch (format) {
-    case GclFormat::YangJson:
-        return ".json";
-    case GclFormat::YangXml:
-        return ".xml";
-    case GclFormat::Taprio:
-        return ".tc";
-    case GclFormat::Csv:
-        return ".csv";
-    }
-    return "";
-}
-
 std::string fileSafe(const std::string &name)
 {
     std::string safe;
@@ -100,6 +85,21 @@ bool distinctNames(const GatePorts &ports, std::string &reason)
 
 } // namespace
 
+const char *gclExtensionOf(GclFormat format)
+{
+    switch (format) {
+    case GclFormat::YangJson:
+        return ".json";
+    case GclFormat::YangXml:
+        return ".xml";
+    case GclFormat::Taprio:
+        return ".tc";
+    case GclFormat::Csv:
+        return ".csv";
+    }
+    return "";
+}
+
 std::optional<GclFormat> gclFormatNamed(const std::string &name)
 {
     if (name == "yang-json")
@@ -121,7 +121,7 @@ std::optional<GclFormat> gclFormatOfFile(const std::string &fileName)
     });
     for (const GclFormat format :
          {GclFormat::YangJson, GclFormat::YangXml, GclFormat::Taprio, GclFormat::Csv}) {
-        if (extension == extensionOf(format))
+        if (extension == gclExtensionOf(format))
             return format;
     }
     return std::nullopt;
@@ -156,7 +156,7 @@ std::vector<NodeGclFile> gclFilesByNode(const GateControlLists &lists, GclFormat
             const std::string &name = nameOfNode[port.node];
             const bool own = !name.empty() && nodesNamed[name] == 1;
             files.push_back(
-                {(own ? name : "node" + std::to_string(port.node)) + extensionOf(format), {}});
+                {(own ? name : "node" + std::to_string(port.node)) + gclExtensionOf(format), {}});
         }
         files.back().ports.push_back(&port);
     }

@@ -19,6 +19,9 @@ std::optional<GclFormat> gclFormatNamed(const std::string &name);
 // By extension in any case: .json, .xml, .tc or .csv.
 std::optional<GclFormat> gclFormatOfFile(const std::string &fileName);
 
+// ".json", ".xml", ".tc" or ".csv".
+const char *gclExtensionOf(GclFormat format);
+
 std::string gclText(const GateControlLists &lists, GclFormat format, const GatePorts &ports);
 
 struct NodeGclFile
