@@ -40,7 +40,8 @@ goes to stderr.
 
 void printUsage(std::ostream &out)
 {
-    out << UsageHead << GclOptionsUsage << UsageTail;
+    // One write, so that a failing stdout keeps the system's reason.
+    out << std::string(UsageHead) + GclOptionsUsage + UsageTail;
 }
 
 } // namespace

@@ -71,8 +71,10 @@ Options:
                     README); the exit status stays the same
   -h, --help        show this text
 
-Gate control list options (only with --gcl; see vivivu-gcl --help):
-%GCL%
+Gate control list options, only with --gcl, as vivivu-gcl --help explains:
+  --format, --tt-class, --classes, --guard-band, --base-time, --max-entries,
+  --min-interval, --max-interval, --tick, --interfaces, --per-node
+
 On success one summary line goes to stdout, with the longest wait of a frame in
 a switch, and the exit status is 0; a frame that waits longer in a switch than
 the switch's buffernum gives a warning line on stderr. On failure
@@ -83,13 +85,6 @@ is 1, 2, 3 or 4 for the engine's result -1 (unreadable or inconsistent file),
 with 1. When stdout cannot be written (a full disk, a closed stdout) a run that
 would exit with 0 exits with 4. A wrong option or DIR exits with 64.
 )";
-
-void printUsage(std::ostream &out)
-{
-    const std::string usage = Usage;
-    const size_t at = usage.find("%GCL%\n");
-    out << usage.substr(0, at) << GclOptionsUsage << '\n' << usage.substr(at + 6);
-}
 
 struct Options
 {
@@ -136,7 +131,7 @@ bool parseOptions(int argc, char **argv, Options &options)
         if (gcl == GclArgument::Taken)
             continue;
         if (arg == "-h" || arg == "--help") {
-            printUsage(std::cout);
+            std::cout << Usage;
             std::exit(finishStandardOutput(Program, 0));
         } else if (arg == "--verbose") {
             options.verbose = true;
@@ -162,13 +157,12 @@ bool parseOptions(int argc, char **argv, Options &options)
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
         } else {
-            std::cerr << Program << ": unknown argument '" << arg << "'\n\n";
-            printUsage(std::cerr);
+            std::cerr << Program << ": unknown argument '" << arg << "'\n\n" << Usage;
             return false;
         }
         if (!valid) {
-            std::cerr << Program << ": invalid value '" << argv[i] << "' for " << arg << "\n\n";
-            printUsage(std::cerr);
+            std::cerr << Program << ": invalid value '" << argv[i] << "' for " << arg << "\n\n"
+                      << Usage;
             return false;
         }
     }
