@@ -3,8 +3,6 @@
 #include "planmodel.h"
 #include "prompts.h"
 
-#include <QDir>
-
 namespace {
 
 const QString Title = QStringLiteral("导出门控列表");
@@ -50,34 +48,29 @@ int listsOf(const PlanModel &model,
         model.planRecords, model.gclNetwork, settings.interfaces, settings.options, lists, reason);
 }
 
-QString exportGclWith(const PlanModel &model, const GclSettings &settings, QWidget *parent)
+namespace {
+
+// Asks where and writes the lists.
+QString writeLists(const vivivu::GateControlLists &lists, vivivu::GclFormat format, QWidget *parent)
 {
-    vivivu::GateControlLists lists;
-    std::string reason;
-    if (listsOf(model, settings, lists, reason) != 0) {
-        Prompts::warn(
-            parent, Title, QStringLiteral("无法导出门控列表"), QString::fromStdString(reason));
-        return {};
-    }
-    const bool folder = settings.format == vivivu::GclFormat::Taprio;
+    const bool folder = format == vivivu::GclFormat::Taprio;
     FileDialogRequest request;
     request.kind = folder ? FileDialogRequest::ExistingDirectory : FileDialogRequest::SaveFile;
     request.parent = parent;
     request.caption = Title;
-    request.filter = filterOf(settings.format);
+    request.filter = filterOf(format);
     QString path = Prompts::askPath(request);
     if (path.isEmpty())
         return {};
     // A name without an extension gets the format's.
     if (!folder && !vivivu::gclFormatOfFile(path.toStdString()))
-        path += QLatin1String(vivivu::gclExtensionOf(settings.format));
+        path += QLatin1String(vivivu::gclExtensionOf(format));
     std::vector<std::string> written;
-    const std::string target = QDir::toNativeSeparators(path).toStdString();
-    if (vivivu::writeGclFiles(lists, settings.format, target, {}, written, reason) != 0) {
+    std::string reason;
+    if (vivivu::writeGclFiles(lists, format, path.toStdString(), {}, written, reason) != 0) {
         Prompts::warn(parent,
                       Title,
-                      QStringLiteral("无法写入：%1").arg(path),
-                      QString::fromStdString(reason));
+                      QStringLiteral("无法写入：%1\n%2").arg(path, QString::fromStdString(reason)));
         return {};
     }
     if (!lists.notes.empty()) {
@@ -92,16 +85,27 @@ QString exportGclWith(const PlanModel &model, const GclSettings &settings, QWidg
     return path;
 }
 
+} // namespace
+
 QString exportGcl(const PlanModel &model, QWidget *parent)
 {
+    // A refusal brings the dialog back with the fields as they were, so that
+    // the user can change what the reason names.
     GclExportDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    GclSettings settings;
-    QString problem;
-    if (!dialog.readSettings(settings, problem))
-        return {};
-    return exportGclWith(model, settings, parent);
+    while (dialog.exec() == QDialog::Accepted) {
+        GclSettings settings;
+        QString problem;
+        if (!dialog.readSettings(settings, problem))
+            return {};
+        vivivu::GateControlLists lists;
+        std::string reason;
+        if (listsOf(model, settings, lists, reason) == 0)
+            return writeLists(lists, settings.format, parent);
+        Prompts::warn(parent,
+                      Title,
+                      QStringLiteral("无法导出门控列表：\n%1").arg(QString::fromStdString(reason)));
+    }
+    return {};
 }
 
 } // namespace GclExport

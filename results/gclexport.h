@@ -24,14 +24,12 @@ int listsOf(const PlanModel &model,
             vivivu::GateControlLists &lists,
             std::string &reason);
 
-// Asks for the settings, then for a file (a folder for taprio) through the
-// prompts seam, and writes the lists there. Returns the file or folder
-// written; empty when the user cancelled or nothing was written, a box then
-// saying why. What the user should know of lists written (shortened names,
-// frames spread over classes) is shown in a box too.
+// Asks for the settings (again, after a box with the reason, when the lists
+// are refused), then for a file (a folder for taprio) through the prompts
+// seam, and writes the lists there. Returns the file or folder written; empty
+// when the user cancelled or nothing was written, a box then saying why. What
+// the user should know of lists written (shortened names, frames spread over
+// classes) is shown in a box too.
 QString exportGcl(const PlanModel &model, QWidget *parent);
-
-// Writes with settings already chosen: the part of exportGcl after the dialog.
-QString exportGclWith(const PlanModel &model, const GclSettings &settings, QWidget *parent);
 
 } // namespace GclExport

@@ -199,23 +199,36 @@ void TestGclExport::exportFromTheDock()
     QSignalSpy exported(&view, &ResultView::gclExported);
     PromptAnswers prompts({answer.isEmpty() ? QString() : QDir::current().filePath(answer)});
     MessageRecorder boxes;
-    QTimer::singleShot(0, this, [fields] {
+    // The dialog is filled and confirmed the first time; when it comes back
+    // after a refusal, cancelled.
+    int dialogsShown = 0;
+    QTimer dialogAnswer;
+    connect(&dialogAnswer, &QTimer::timeout, this, [&] {
         auto *dialog = qobject_cast<GclExportDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        if (!dialog)
+            return;
         QCOMPARE(dialog->windowTitle(), QStringLiteral("导出门控列表"));
-        fill(*dialog, fields);
-        dialog->accept();
+        if (dialogsShown++ == 0) {
+            fill(*dialog, fields);
+            dialog->accept();
+        } else {
+            QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("gclTtClassEdit"))->text(),
+                     fields.ttClasses);
+            dialog->reject();
+        }
     });
+    dialogAnswer.start(10);
     view.findChild<QAction *>(QStringLiteral("actionExportGcl"))->trigger();
 
     const bool refused = box == QStringLiteral("无法导出门控列表");
+    QCOMPARE(dialogsShown, refused ? 2 : 1);
     QCOMPARE(prompts.dialogs.size(), refused ? 0 : 1);
     QCOMPARE(boxes.messages().size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
         QVERIFY2(boxes.messages().first().text.startsWith(box),
                  qPrintable(boxes.messages().first().text));
     if (refused)
-        QVERIFY(boxes.messages().first().details.contains(QStringLiteral("s1 (node 11) port 3")));
+        QVERIFY(boxes.messages().first().text.contains(QStringLiteral("s1 (node 11) port 3")));
     QCOMPARE(exported.count(), file.isEmpty() ? 0 : 1);
     if (file.isEmpty())
         return;
