@@ -39,7 +39,7 @@ int readInterfaceMap(const std::string &path, InterfaceMap &map, std::string &re
         return -2;
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(path, error)) {
         reason = path + ": cannot be read";
         return -1;
     }

@@ -607,7 +607,7 @@ void tst_GateControlList::perNodeFiles()
     for (const NodeGclFile &file : gclFilesByNode(lists, GclFormat::Taprio)) {
         names.push_back(file.fileName);
         for (const PortGateList *port : file.ports)
-            QCOMPARE(port->node, lists.ports[size_t(&*port - &lists.ports.front())].node);
+            QCOMPARE(port->node, file.ports.front()->node);
     }
     // The unnamed hosts by identifier; a slash kept out of the file name.
     QCOMPARE(names, (std::vector<std::string>{"a_b.tc", "node10.tc", "node11.tc"}));
