@@ -299,7 +299,8 @@ int buildGateControlLists(const PlanFile &plan,
                      + (together ? " arrive in one slot, in no certain order,"
                                  : " would leave in another order than they arrive,")
                      + " and the time-triggered classes " + classesText(options.ttClasses)
-                     + " are not enough to keep every frame in order; give more time-triggered classes";
+                     + " are not enough to keep every frame in order; give more time-triggered "
+                       "classes";
             return -1;
         }
         std::string others;

@@ -108,8 +108,7 @@ void tst_VivivuGcl::run_data()
 
     QTest::newRow("gcl, YANG JSON beside the caller, not in -C")
         << gcl << planned << QStringList{"-C", "net", "--tt-class", "7,6", "out.json"} << 0
-        << "gate control lists of 15 ports ("
-        << QStringList{"out.json"} << true;
+        << "gate control lists of 15 ports (" << QStringList{"out.json"} << true;
     QTest::newRow("gcl, the format named, any extension")
         << gcl << planned
         << QStringList{"-C", "net", "--tt-class", "7,6", "--format", "csv", "lists.txt"} << 0
