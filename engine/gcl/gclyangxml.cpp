@@ -1,6 +1,7 @@
 #include "gcl/gcltexts.h"
 
-#include <sstream>
+#include <initializer_list>
+#include <utility>
 
 namespace vivivu {
 
@@ -30,39 +31,72 @@ std::string escaped(const std::string &text)
     return out;
 }
 
-// Writes elements indented by two spaces a level.
+// Appends elements indented by two spaces a level to a text; a list's
+// entries go one to a line, which keeps the long lists of large plans small.
 class XmlLines
 {
 public:
-    explicit XmlLines(std::ostringstream &out)
+    explicit XmlLines(std::string &out)
         : out(out)
     {}
 
-    void open(const std::string &tag, const std::string &attributes = {})
+    void open(const char *tag, const char *attributes = nullptr)
     {
         indent();
-        out << '<' << tag << (attributes.empty() ? "" : " " + attributes) << ">\n";
+        out += '<';
+        out += tag;
+        if (attributes) {
+            out += ' ';
+            out += attributes;
+        }
+        out += ">\n";
         tags.push_back(tag);
     }
     void close()
     {
-        const std::string tag = tags.back();
+        const char *tag = tags.back();
         tags.pop_back();
         indent();
-        out << "</" << tag << ">\n";
+        out += "</";
+        out += tag;
+        out += ">\n";
     }
     void leaf(const std::string &tag, const std::string &value)
     {
         indent();
-        out << '<' << tag << '>' << escaped(value) << "</" << tag << ">\n";
+        inlineLeaf(tag.c_str(), escaped(value));
+        out += '\n';
     }
     void leaf(const std::string &tag, int64_t value) { leaf(tag, std::to_string(value)); }
+    // One element of leaves on a line of its own.
+    void line(const char *tag, std::initializer_list<std::pair<const char *, std::string>> leaves)
+    {
+        indent();
+        out += '<';
+        out += tag;
+        out += '>';
+        for (const auto &[name, value] : leaves)
+            inlineLeaf(name, value);
+        out += "</";
+        out += tag;
+        out += ">\n";
+    }
 
 private:
-    void indent() { out << std::string(tags.size() * 2, ' '); }
+    void indent() { out.append(tags.size() * 2, ' '); }
+    void inlineLeaf(const char *tag, const std::string &value)
+    {
+        out += '<';
+        out += tag;
+        out += '>';
+        out += value;
+        out += "</";
+        out += tag;
+        out += '>';
+    }
 
-    std::ostringstream &out;
-    std::vector<std::string> tags;
+    std::string &out;
+    std::vector<const char *> tags;
 };
 
 void fraction(XmlLines &xml, const char *tag, const CycleFraction &f)
@@ -95,12 +129,11 @@ void port(XmlLines &xml, const GateControlLists &lists, const PortGateList &port
     xml.leaf("admin-gate-states", (1 << options.classes) - 1);
     xml.open("admin-control-list");
     for (size_t i = 0; i < port.entries.size(); ++i) {
-        xml.open("gate-control-entry");
-        xml.leaf("index", int64_t(i));
-        xml.leaf("operation-name", "sched:set-gate-states");
-        xml.leaf("gate-states-value", port.entries[i].gates);
-        xml.leaf("time-interval-value", port.entries[i].intervalNs);
-        xml.close();
+        xml.line("gate-control-entry",
+                 {{"index", std::to_string(i)},
+                  {"operation-name", "sched:set-gate-states"},
+                  {"gate-states-value", std::to_string(port.entries[i].gates)},
+                  {"time-interval-value", std::to_string(port.entries[i].intervalNs)}});
     }
     xml.close();
     fraction(xml, "admin-cycle-time", cycleFraction(lists.cycleNs));
@@ -122,8 +155,8 @@ void port(XmlLines &xml, const GateControlLists &lists, const PortGateList &port
 
 std::string gclYangXml(const GateControlLists &lists, const GatePorts &ports)
 {
-    std::ostringstream out;
-    out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << '\n';
+    std::string out = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                      "\n";
     XmlLines xml(out);
     // The identities' prefixes are declared once, on the document's root.
     xml.open("config",
@@ -135,7 +168,7 @@ std::string gclYangXml(const GateControlLists &lists, const GatePorts &ports)
         port(xml, lists, *p);
     xml.close();
     xml.close();
-    return out.str();
+    return out;
 }
 
 } // namespace vivivu
