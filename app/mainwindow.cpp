@@ -640,6 +640,9 @@ QDockWidget *MainWindow::createResultDock()
     connect(resultView, &ResultView::schedulesExported, this, [this](const QString &path) {
         statusBar()->showMessage(QStringLiteral("时刻表已导出：%1").arg(path));
     });
+    connect(resultView, &ResultView::gclExported, this, [this](const QString &path) {
+        statusBar()->showMessage(QStringLiteral("门控列表已导出：%1").arg(path));
+    });
     resultView->updateNodeInfo();
     return dock;
 }

@@ -7,6 +7,7 @@
 #include "core/resultmessages.h"
 #include "core/tracesink.h"
 #include "core/ttrecords.h"
+#include "gclexport.h"
 #include "io/outputxml.h"
 #include "jsonoutcome.h"
 #include "objectivesummary.h"
@@ -35,6 +36,7 @@ const char *const Usage
                    [--time-limit S] [--slot-length US] [--objective latency|feasible]
                    [--improve-time S] [--keep FILE] [--explain] [--verbose]
                    [--schedule FILE] [--json]
+                   [--gcl OUT [gate control list options]]
 
 Plans the network of DIR/ResourceXML/vsk_input.xml (DIR defaults to the current
 directory), as the desktop program's planning run does: removes
@@ -78,10 +80,19 @@ Options:
                     schedules to FILE (.json or .csv; relative to the current
                     directory, not to DIR) and say so on a second line; exits
                     with 4 when FILE cannot be written
+  --gcl OUT         after a successful run, also write the plan as gate control
+                    lists to OUT (as vivivu-gcl does, with its options below;
+                    relative to the current directory) and say so on a second
+                    line; exits with 1 when they are refused, 4 when OUT cannot
+                    be written
   --json            print the outcome as one JSON object on stdout instead of
                     the summary line, the warnings and the messages (see the
                     README); the exit status stays the same
   -h, --help        show this text
+
+Gate control list options, only with --gcl, as vivivu-gcl --help explains:
+  --format, --tt-class, --classes, --guard-band, --base-time, --max-entries,
+  --min-interval, --max-interval, --tick, --interfaces, --per-node
 
 On success one summary line goes to stdout, with the latency of the paths (the
 most and the mean over every listener of every instance, from the start of the
@@ -113,6 +124,7 @@ struct Options
     std::vector<std::string> searchOnly;
     std::optional<uint32_t> slotLength;
     ScheduleTarget schedule;
+    GclTarget gcl;
 };
 
 // The planner named on the command line; false for an unknown name. "literal"
@@ -178,6 +190,11 @@ bool parseOptions(int argc, char **argv, Options &options)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         bool valid = true;
+        const GclArgument gcl = parseGclArgument(Program, argc, argv, i, options.gcl);
+        if (gcl == GclArgument::Invalid)
+            return false;
+        if (gcl == GclArgument::Taken)
+            continue;
         if (arg == "-h" || arg == "--help") {
             std::cout << Usage;
             std::exit(finishStandardOutput(Program, 0));
@@ -198,6 +215,9 @@ bool parseOptions(int argc, char **argv, Options &options)
             valid = parsePlanner(argv[++i], options.planner.kind);
         } else if (arg == "--schedule" && hasValue) {
             if (!parseScheduleTarget(Program, argv[++i], options.schedule))
+                return false;
+        } else if (arg == "--gcl" && hasValue) {
+            if (!setGclOut(Program, argv[++i], options.gcl))
                 return false;
         } else if (arg == "--time-limit" && hasValue) {
             valid = parseSeconds(argv[++i], options.planner.timeLimitSeconds);
@@ -230,6 +250,13 @@ bool parseOptions(int argc, char **argv, Options &options)
     if (options.planningOnly && options.slotLength) {
         std::cerr << Program << ": --slot-length needs preprocessing, not --phase planning\n\n"
                   << Usage;
+        return false;
+    }
+    if (options.gcl.requested()) {
+        if (!finishGclTarget(Program, options.gcl))
+            return false;
+    } else if (options.gcl.optionGiven) {
+        std::cerr << Program << ": gate control list options need --gcl OUT\n";
         return false;
     }
     return checkSearchOptions(options);
@@ -285,6 +312,9 @@ int plan(const Options &options, vivivu::Phase &phase)
             report,
             {options.planningOnly, options.explain, options.planner, &options.schedule});
         std::cout << outcome.text;
+        // The JSON object is all of stdout: the export's line goes to stderr.
+        if (outcome.status == 0 && options.gcl.requested())
+            return exportGcl(Program, options.gcl, std::cerr);
         return outcome.status;
     }
     const int code = result.outcome.code;
@@ -323,7 +353,11 @@ int plan(const Options &options, vivivu::Phase &phase)
         = options.explain ? vivivu::everyWarning(report) : result.outcome.warnings;
     for (const std::string &line : warnings)
         std::cerr << line << '\n';
-    return options.schedule.requested() ? exportSchedules(Program, options.schedule) : 0;
+    if (options.schedule.requested()) {
+        if (const int status = exportSchedules(Program, options.schedule))
+            return status;
+    }
+    return options.gcl.requested() ? exportGcl(Program, options.gcl) : 0;
 }
 
 } // namespace

@@ -96,6 +96,7 @@ void PlanModel::parse_vsk_input()
 {
     inputNodeNames.clear();
     flowVlids.clear();
+    gclNetwork = vivivu::GclNetwork();
     vivivu::InputFileTexts input;
     std::string reason;
     const int result = vivivu::readInputFile(
@@ -115,4 +116,5 @@ void PlanModel::parse_vsk_input()
         inputNodeNames.insert(id, qMakePair(node.host, nameText(node.name)));
     for (const auto &[flow, vlid] : names.vlids)
         flowVlids.insert(flow, nameText(vlid));
+    gclNetwork = vivivu::gclNetworkOf(input);
 }

@@ -6,6 +6,7 @@
 // dock's widgets; it is rebuilt only from the working files, through the
 // engine's readers, and never changes on its own.
 
+#include "gcl/gclnetwork.h"
 #include "io/outputxml.h"
 #include "latency/pathlatency.h"
 #include "nodeinfoxml.h"
@@ -31,7 +32,7 @@ struct PlanModel
     // maps empty, slotCount 0, and the cycle and slot length of the last
     // complete file.
     void parse_vsk_output();
-    // Rebuilds inputNodeNames and flowVlids from ResourceXML/vsk_input.xml of
+    // Rebuilds inputNodeNames, flowVlids and gclNetwork from ResourceXML/vsk_input.xml of
     // the current directory; empty when that file does not load or lacks an
     // element.
     void parse_vsk_input();
@@ -48,6 +49,8 @@ struct PlanModel
     NodeDirectory inputNodeNames;
     // Flow identifier → the vlid of its virtual link, read with the names.
     QMap<int, QString> flowVlids;
+    // The names and link rates the gate control list export needs.
+    vivivu::GclNetwork gclNetwork;
     // The records of the plan file, kept for the schedule export (a failed run
     // removes the file while the plan shown stays); hasPlan tells whether the
     // last parse_vsk_output read a complete one.

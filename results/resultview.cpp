@@ -1,6 +1,7 @@
 #include "resultview.h"
 
 #include "flowlistwindow.h"
+#include "gclexport.h"
 #include "instanceseqs.h"
 #include "latency/pathlatency.h"
 #include "planmodel.h"
@@ -117,6 +118,16 @@ ResultView::ResultView(const PlanModel &model, QWidget *parent)
         if (!path.isEmpty())
             emit schedulesExported(path);
     });
+    exportGclAction = files->addAction(QStringLiteral("导出门控列表"));
+    exportGclAction->setObjectName(QStringLiteral("actionExportGcl"));
+    exportGclAction->setStatusTip(
+        QStringLiteral("导出各端口的门控列表(IEEE 802.1Qbv YANG、taprio或csv)"));
+    exportGclAction->setEnabled(model.hasPlan);
+    connect(exportGclAction, &QAction::triggered, this, [this] {
+        const QString path = GclExport::exportGcl(this->model, this);
+        if (!path.isEmpty())
+            emit gclExported(path);
+    });
 
     // The entries come before the connection: the first one would otherwise
     // refresh views that do not exist yet.
@@ -175,6 +186,7 @@ void ResultView::updateNodeInfo()
 {
     updateInfoBarText();
     exportSchedulesAction->setEnabled(model.hasPlan);
+    exportGclAction->setEnabled(model.hasPlan);
     const NodeInfo_Xml &slotMap = isSend() ? model.sendSlotMap : model.rcvSlotMap;
     nodeInfoWidget->clear();
     // The columns stay for the plan's first node unless there is none.

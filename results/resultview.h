@@ -1,14 +1,14 @@
 #pragma once
 
 // The content of the result dock "规划结果": tool bars for import and export
-// (and for the export of the plan as per-port schedules), the choice between
-// send and receive control tables, the cycle and slot lengths, the plan's
-// worst and mean latency, the network the
-// plan came from and whether it is out of date; below them the planned nodes
-// under a box that filters them by name, the control table of the selected node
-// and the flows of the selected port. It shows the plan model it
-// is given, which its owner keeps and refreshes; every refresh rebuilds the views from the model,
-// they keep nothing of their own.
+// (and for the export of the plan as per-port schedules and as gate control
+// lists), the choice between send and receive control tables, the cycle and
+// slot lengths, the plan's worst and mean latency, the network the plan came
+// from and whether it is out of date; below them the planned nodes under a
+// box that filters them by name, the control table of the selected node and
+// the flows of the selected port. It shows the plan model it is given, which
+// its owner keeps and refreshes; every refresh rebuilds the views from the
+// model, they keep nothing of their own.
 
 #include <QMainWindow>
 
@@ -49,6 +49,8 @@ signals:
     void exportRequested();
     // The schedules were written to the file.
     void schedulesExported(const QString &path);
+    // The gate control lists were written to the file or folder.
+    void gclExported(const QString &path);
 
 private:
     // Shows the nodes whose name contains the filter's text, in any case. A
@@ -61,6 +63,7 @@ private:
 
     const PlanModel &model;
     QAction *exportSchedulesAction = nullptr;
+    QAction *exportGclAction = nullptr;
     QAction *outdatedAction = nullptr;
     QComboBox *flowTableType;
     QLabel *schedCycleLabel;

@@ -1,5 +1,6 @@
 #include "schedule/schedulefiles.h"
 
+#include "core/csvfield.h"
 #include "core/jsonwriter.h"
 #include "core/replacingfile.h"
 #include "core/resultcodes.h"
@@ -48,22 +49,6 @@ void writeEntries(JsonWriter &json, const char *name, const std::vector<Schedule
         json.endObject();
     }
     json.endArray();
-}
-
-// A field as RFC 4180 writes it: in double quotes, with each quote doubled,
-// when it holds a comma, a quote or a line break.
-std::string csvField(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
 }
 
 void writeRows(std::ostream &out,

@@ -186,7 +186,7 @@ private slots:
                               QStringLiteral("调度表切换"),
                               QStringLiteral("信息展示")}));
         const QList<QAction *> fileActions = bars.at(0)->actions();
-        QCOMPARE(fileActions.size(), 3);
+        QCOMPARE(fileActions.size(), 4);
         const struct
         {
             const char *text;
@@ -206,6 +206,8 @@ private slots:
         QCOMPARE(fileActions.at(2)->text(), QStringLiteral("导出时刻表"));
         QCOMPARE(fileActions.at(2)->objectName(), QStringLiteral("actionExportSchedules"));
         QVERIFY(!fileActions.at(2)->isEnabled());
+        QCOMPARE(fileActions.at(3)->text(), QStringLiteral("导出门控列表"));
+        QVERIFY(!fileActions.at(3)->isEnabled());
         QSignalSpy imports(view, &ResultView::importRequested);
         QSignalSpy exports(view, &ResultView::exportRequested);
         fileActions.at(0)->trigger();

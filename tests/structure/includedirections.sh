@@ -7,8 +7,8 @@
 # The engine is one library, so any of its files could include any other; its
 # folders run core <- io <- preprocess, search <- plan, with latency over core
 # and io, schedule and diff over those three and plan over latency too, import
-# over core and io only, and no file includes a folder to its right (nor climbs
-# out of its folder with ..). The desktop libraries' forms are compiled for whichever
+# over core and io only, gcl over core, io, latency and schedule, and no file
+# includes a folder to its right (nor climbs out of its folder with ..). The desktop libraries' forms are compiled for whichever
 # library includes their ui_*.h, so any library could use any form; a form
 # belongs to the folder of the class it is named after (forms/x.ui to x.cpp),
 # and only that folder includes ui_x.h. Prints each offending file, line and
@@ -28,6 +28,7 @@ declare -A mayInclude=(
   [schedule]="core io latency schedule"
   [diff]="core io latency diff"
   [import]="core io import"
+  [gcl]="core io latency schedule gcl"
 )
 desktopFolders=(gui topology vlinkflow document results project interchange app)
 
