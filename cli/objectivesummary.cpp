@@ -38,9 +38,8 @@ std::string latencyTotals(const vivivu::SearchLatency &latency)
 
 std::string latencySummary(const vivivu::PlanningReport &report)
 {
-    return vivivu::latencySummaryText(report.latency,
-                                      optimalityNote(report.searchLatency),
-                                      latencyTotals(report.searchLatency));
+    return vivivu::latencySummaryText(
+        report.latency, optimalityNote(report.searchLatency), latencyTotals(report.searchLatency));
 }
 
 std::string keepSummary(const vivivu::KeepFigures &keep, uint32_t schedCycle, uint32_t slotLen)
@@ -51,11 +50,13 @@ std::string keepSummary(const vivivu::KeepFigures &keep, uint32_t schedCycle, ui
                        + std::to_string(keep.kept + keep.moved + keep.fresh) + " instances, moved "
                        + std::to_string(keep.moved) + ", new " + std::to_string(keep.fresh);
     if (keep.cycleChanged && keep.earlierCycle != schedCycle)
-        text += " (nothing kept: the cluster cycle changed from " + std::to_string(keep.earlierCycle)
-                + " us to " + std::to_string(schedCycle) + " us)";
+        text += " (nothing kept: the cluster cycle changed from "
+                + std::to_string(keep.earlierCycle) + " us to " + std::to_string(schedCycle)
+                + " us)";
     else if (keep.cycleChanged)
-        text += " (nothing kept: the slot length changed from " + std::to_string(keep.earlierSlotLen)
-                + " us to " + std::to_string(slotLen) + " us)";
+        text += " (nothing kept: the slot length changed from "
+                + std::to_string(keep.earlierSlotLen) + " us to " + std::to_string(slotLen)
+                + " us)";
     else if (!keep.unreadable.empty())
         text += " (nothing kept: " + keep.unreadable + ")";
     return text;

@@ -5,8 +5,8 @@
 #include "core/tracesink.h"
 #include "search/keptslots.h"
 #include "search/latencyimprovement.h"
-#include "search/overloadfinder.h"
 #include "search/modellatency.h"
+#include "search/overloadfinder.h"
 #include "search/repairsearch.h"
 #include "search/searchfailures.h"
 #include "search/searchmodel.h"
@@ -197,8 +197,8 @@ bool limitCandidates(SearchModel &model, const SearchDeadline &deadline)
 }
 
 SearchLatency latencyFigures(const ModelLatency &latency,
-                              const std::vector<uint64_t> &bounds,
-                              const std::vector<int32_t> &slots)
+                             const std::vector<uint64_t> &bounds,
+                             const std::vector<int32_t> &slots)
 {
     SearchLatency figures;
     figures.measured = true;
