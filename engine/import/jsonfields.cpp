@@ -27,6 +27,10 @@ bool JsonFields::parse(const std::string &text, nlohmann::json &document)
         const size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(end), '\n'));
         failure = file + ":" + std::to_string(line) + ": not JSON: " + error.what();
         return false;
+    } catch (const nlohmann::json::exception &error) {
+        // A number beyond the range of a double, which has no place to name.
+        failure = file + ": not JSON: " + error.what();
+        return false;
     }
     if (!document.is_object())
         return fail("$", std::string("the document is ") + typeName(document) + ", not an object");

@@ -222,6 +222,11 @@ void tst_Import::refusals_data()
     QTest::newRow("tas: not JSON")
         << std::string("t.json") << std::string("{\"links/ports\": [\n,]}")
         << std::string("t.json:2: not JSON");
+    // A number beyond the range of a double is no parse error of the JSON
+    // reader's but a range error: refused all the same.
+    QTest::newRow("tas: a number beyond any range")
+        << std::string("t.json") << tasWith(R"({"name": "s", "period": 1e999})")
+        << std::string("t.json: not JSON: ");
     QTest::newRow("tas: node without isBridge")
         << std::string("t.json")
         << std::string(R"({"nodes": [{"name": "T"}], "links/ports": [], "streams": []})")
