@@ -207,11 +207,8 @@ double undoPaste()
     Editor editor;
     editor.build();
     const DrawingItems drawing = editor.document.stackingOrder();
-    QSet<QString> names;
-    for (const DiagramItem *node : drawing.nodes)
-        names.insert(node->nodeName);
     const DrawingItems copies
-        = makeCopies(*editor.window.getScence(), CopiedDrawing::of(drawing.nodes, drawing), names);
+        = makeCopies(*editor.window.getScence(), CopiedDrawing::of(drawing.nodes, drawing));
     for (DiagramItem *node : copies.nodes)
         node->moveBy(20, 20);
     editor.document.pasteItems(copies);

@@ -126,8 +126,9 @@ QString copyName(const QString &name, QSet<QString> &taken)
     return result;
 }
 
-DrawingItems makeCopies(DiagramScene &scene, const CopiedDrawing &copy, QSet<QString> taken)
+DrawingItems makeCopies(DiagramScene &scene, const CopiedDrawing &copy)
 {
+    QSet<QString> taken = scene.nodeNames();
     DrawingItems made;
     for (const CopiedNode &record : copy.nodes) {
         DiagramItem *node = scene.createNode(DiagramItem::DiagramType(record.diagramType));

@@ -55,6 +55,6 @@ struct CopiedDrawing
 QString copyName(const QString &name, QSet<QString> &taken);
 
 // New items of the scene for the copy, not yet on it, each node where its
-// original stood and named apart from `taken` and from each other; the links
-// join the new nodes and name their ends after them.
-DrawingItems makeCopies(DiagramScene &scene, const CopiedDrawing &copy, QSet<QString> taken);
+// original stood and named apart from the scene's nodes and from each other;
+// the links join the new nodes and name their ends after them.
+DrawingItems makeCopies(DiagramScene &scene, const CopiedDrawing &copy);

@@ -400,7 +400,7 @@ DiagramItem *DiagramScene::createNode(DiagramItem::DiagramType type)
     return node;
 }
 
-QString DiagramScene::unusedNodeName(DiagramItem::DiagramType type) const
+QSet<QString> DiagramScene::nodeNames() const
 {
     QSet<QString> names;
     const QList<QGraphicsItem *> all = items();
@@ -408,6 +408,12 @@ QString DiagramScene::unusedNodeName(DiagramItem::DiagramType type) const
         if (item->type() == DiagramItem::Type)
             names.insert(static_cast<const DiagramItem *>(item)->nodeName);
     }
+    return names;
+}
+
+QString DiagramScene::unusedNodeName(DiagramItem::DiagramType type) const
+{
+    const QSet<QString> names = nodeNames();
     const QString prefix = type == DiagramItem::Switch ? QStringLiteral("sw") : QStringLiteral("h");
     for (int number = 1;; ++number) {
         const QString name = prefix + QString::number(number);

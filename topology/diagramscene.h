@@ -27,6 +27,7 @@
 #include <QGraphicsScene>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 
@@ -76,6 +77,8 @@ public:
     DrawingItems stackingOrder() const;
     // The selected nodes in that order.
     QList<DiagramItem *> selectedNodes() const;
+    // The names the nodes on the scene bear.
+    QSet<QString> nodeNames() const;
 
     void setLabelFont(const QFont &font);
     void setTextColor(const QColor &color);

@@ -12,15 +12,6 @@
 namespace {
 constexpr qreal PasteOffset = 20;
 
-QSet<QString> nodeNames(const DiagramScene &scene)
-{
-    QSet<QString> names;
-    const QList<DiagramItem *> all = scene.stackingOrder().nodes;
-    for (const DiagramItem *node : all)
-        names.insert(node->nodeName);
-    return names;
-}
-
 QRectF sceneBounds(const QList<DiagramItem *> &nodes)
 {
     QRectF bounds;
@@ -65,7 +56,7 @@ void DrawingClipboard::paste()
     const std::optional<CopiedDrawing> copy = CopiedDrawing::fromMimeData(*data);
     if (!copy)
         return;
-    const DrawingItems made = makeCopies(scene, *copy, nodeNames(scene));
+    const DrawingItems made = makeCopies(scene, *copy);
 
     const QPoint pointer = view.viewport()->mapFromGlobal(QCursor::pos());
     QPointF offset;

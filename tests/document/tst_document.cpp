@@ -124,11 +124,8 @@ addHost(Editor &editor, const QString &name, const QPointF &pos, DiagramItem *ne
 // document, `offset` away.
 DrawingItems pasteCopies(Editor &editor, const QList<DiagramItem *> &nodes, const QPointF &offset)
 {
-    QSet<QString> names;
-    for (const DiagramItem *node : editor.document().nodes())
-        names.insert(node->nodeName);
-    const DrawingItems made = makeCopies(
-        editor.scene(), CopiedDrawing::of(nodes, editor.document().stackingOrder()), names);
+    const DrawingItems made
+        = makeCopies(editor.scene(), CopiedDrawing::of(nodes, editor.document().stackingOrder()));
     for (DiagramItem *node : made.nodes)
         node->moveBy(offset.x(), offset.y());
     editor.document().pasteItems(made);

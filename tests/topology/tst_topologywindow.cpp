@@ -6,6 +6,7 @@
 #include "drawingimage.h"
 #include "edititemwindow.h"
 #include "editlinewindow.h"
+#include "failuremarks.h"
 #include "guitestsupport.h"
 #include "topologytestsupport.h"
 
@@ -1017,10 +1018,18 @@ private slots:
             const QRectF items = editor.scene()->itemsBoundingRect();
             QCOMPARE(image.size(), items.adjusted(-10, -10, 10, 10).toAlignedRect().size());
             QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
-            // No dashed frame of the selection around the first icon.
-            const QPoint corner
-                = (a->sceneBoundingRect().topLeft() - items.topLeft() + QPointF(10, 10)).toPoint();
-            QCOMPARE(image.pixelColor(corner + QPoint(1, 0)), QColor(Qt::white));
+            // The selection is not drawn: the picture is that of the drawing
+            // with nothing selected.
+            editor.scene()->clearSelection();
+            QCOMPARE(image, QImage::fromData(drawingImage(*editor.scene(), DrawingImageKind::Png)));
+            // The marks of a failure are, while they are shown.
+            FailureMarks marks;
+            marks.node = a;
+            marks.link = linksOf(editor.scene()).constFirst();
+            marks.sentence = QStringLiteral("h1 fails");
+            editor.scene()->showFailureMarks(marks);
+            QVERIFY(image
+                    != QImage::fromData(drawingImage(*editor.scene(), DrawingImageKind::Png)));
         }
     }
 
