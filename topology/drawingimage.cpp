@@ -60,14 +60,21 @@ QByteArray drawingImage(QGraphicsScene &scene, DrawingImageKind kind)
     buffer.open(QIODevice::WriteOnly);
     switch (kind) {
     case DrawingImageKind::Png: {
+        // A picture of pixels costs four bytes each in memory; beyond the
+        // budget only the vector kinds can hold the drawing.
+        if (qint64(size.width()) * size.height() > MostPngPixels)
+            return QByteArray();
         QImage image(size, QImage::Format_ARGB32);
+        if (image.isNull())
+            return QByteArray();
         image.fill(Qt::white);
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             paintItems(scene, painter, source);
         }
-        image.save(&buffer, "PNG");
+        if (!image.save(&buffer, "PNG"))
+            return QByteArray();
         break;
     }
     case DrawingImageKind::Svg: {
@@ -111,6 +118,13 @@ bool exportDrawingImage(QWidget *parent, QGraphicsScene &scene)
     if (path.isEmpty())
         return false;
     const QByteArray bytes = drawingImage(scene, *drawingImageKind(path));
+    if (bytes.isEmpty()) {
+        Prompts::warn(
+            parent,
+            title,
+            QStringLiteral("拓扑过大，无法导出为 PNG 图片，请改用 SVG 或 PDF：%1").arg(path));
+        return false;
+    }
     QString error;
     if (!writeChosenFile(path, std::string_view(bytes.constData(), size_t(bytes.size())), &error)) {
         Prompts::warn(parent, title, QStringLiteral("无法写入文件：%1").arg(path), error);

@@ -17,7 +17,11 @@ enum class DrawingImageKind { Png, Svg, Pdf };
 // other.
 std::optional<DrawingImageKind> drawingImageKind(const QString &fileName);
 
-// The file's bytes; empty when the scene has no items.
+// A PNG picture of more pixels than this (400 MB in memory) is not made.
+constexpr qint64 MostPngPixels = 100'000'000;
+
+// The file's bytes; empty when the scene has no items, or for a PNG picture
+// beyond MostPngPixels or one that cannot be made.
 QByteArray drawingImage(QGraphicsScene &scene, DrawingImageKind kind);
 
 class QWidget;

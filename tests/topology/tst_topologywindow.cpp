@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsView>
 #include <QImage>
@@ -1031,6 +1032,27 @@ private slots:
             QVERIFY(image
                     != QImage::fromData(drawingImage(*editor.scene(), DrawingImageKind::Png)));
         }
+    }
+
+    // A drawing too large for a PNG picture is refused with a box, not
+    // written as an empty file; as SVG it is written.
+    void drawingTooLargeForPng()
+    {
+        ShownEditor editor;
+        editor.insertNode(DiagramItem::Host, A);
+        placeNode(editor.scene(), DiagramItem::Host, QPointF(12000, 9000));
+        TestWorkspace workspace;
+        MessageRecorder boxes;
+        {
+            PromptAnswers answer({workspace.filePath(QStringLiteral("big.png"))});
+            QVERIFY(!exportDrawingImage(&editor.window, *editor.scene()));
+        }
+        QVERIFY(!QFile::exists(workspace.filePath(QStringLiteral("big.png"))));
+        QCOMPARE(boxes.messages().size(), 1);
+        QVERIFY(boxes.messages().constFirst().text.contains(QStringLiteral("SVG")));
+        PromptAnswers answer({workspace.filePath(QStringLiteral("big.svg"))});
+        QVERIFY(exportDrawingImage(&editor.window, *editor.scene()));
+        QVERIFY(QFileInfo(workspace.filePath(QStringLiteral("big.svg"))).size() > 0);
     }
 
     // A name without a known extension gets that of the kind chosen.
